@@ -1,0 +1,45 @@
+// Trevolk: program entry. "--create-database PATH" writes a new database and
+// exits; otherwise the program starts (see ui/shell/Inicio).
+
+#include "core/common/Programa.h"
+#include "core/data/Database.h"
+#include "ui/shell/Inicio.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+int criaBanco(const QString& caminho)
+{
+    try {
+        Database::criaBanco(caminho);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "trevolk: %s\n", e.mensagem().toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("Banco de dados criado: %s\n", caminho.toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    const int i = int(args.indexOf(QStringLiteral("--create-database")));
+    if (i >= 0) {
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "uso: trevolk --create-database CAMINHO\n");
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return criaBanco(args.at(i + 1));
+    }
+    return Inicia(argc, argv);
+}

@@ -1,0 +1,303 @@
+#include "core/data/Database.h"
+#include "core/data/Dialeto.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <sqlite3.h>
+
+// Day count of 30/12/1899 00:00 in SQLite's julian day numbers.
+#define JULIANO_1899 "2415018.5"
+
+namespace {
+
+// trevolk_dobra(text): the text folded for comparisons that ignore letter case,
+// accented letters included. Registered on each connection only: tables and
+// views never use it, so the file stays readable by the stock sqlite3 tool.
+void dobraCaixaSqlite(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArray dobrado = QString::fromUtf8(texto, sqlite3_value_bytes(args[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, dobrado.constData(), int(dobrado.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3* handleSqlite(QSqlDatabase& db)
+{
+    QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3**>(v.data());
+    return nullptr;
+}
+
+} // namespace
+
+void DialetoSqlite::configura(QSqlDatabase& db, const QString& caminho, const QString&) const
+{
+    // mode=rw: a missing file is an error instead of a new empty database.
+    QUrl url = QUrl::fromLocalFile(caminho);
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+void DialetoSqlite::prepara(QSqlDatabase& db) const
+{
+    QSqlQuery q(db);
+    // The first read fails on a damaged file or on a file that is no database.
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next())
+        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    if (!q.exec(QStringLiteral("pragma foreign_keys = on")))
+        throw DbError(q.lastError().text());
+    // Every committed statement is on disk before the call returns.
+    q.exec(QStringLiteral("pragma synchronous = full"));
+    if (sqlite3* h = handleSqlite(db)) {
+        sqlite3_create_function_v2(h, "trevolk_dobra", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   dobraCaixaSqlite, nullptr, nullptr, nullptr);
+    }
+}
+
+QString DialetoSqlite::agora() const
+{
+    return QStringLiteral("(julianday('now','localtime') - " JULIANO_1899 ")");
+}
+
+QString DialetoSqlite::dobraCaixa(const QString& expressao) const
+{
+    return QStringLiteral("trevolk_dobra(%1)").arg(expressao);
+}
+
+QString DialetoSqlite::gravaVersaoSql(int versao) const
+{
+    return QStringLiteral("pragma user_version = %1").arg(versao);
+}
+
+bool DialetoSqlite::reconhece(const QString& caminho) const
+{
+    return !caminho.contains(QStringLiteral("://"));
+}
+
+std::unique_ptr<Dialeto> DialetoPara(const QString&)
+{
+    return std::make_unique<DialetoSqlite>();
+}
+
+// Age in whole years today from a day-count birth date: the birthday of this
+// year counts from its day on.
+#define IDADE(col)                                                                                           \
+    "(cast(strftime('%Y','now','localtime') as integer) - cast(strftime('%Y'," col " + " JULIANO_1899            \
+    ") as integer) - (strftime('%m-%d','now','localtime') < strftime('%m-%d'," col " + " JULIANO_1899 ")))"
+
+QStringList DialetoSqlite::esquema() const
+{
+    return {
+        QStringLiteral(R"(create table eventos (
+  id integer primary key autoincrement,
+  descricao text check (length(descricao) <= 50),
+  datainicio real,
+  datafinal real,
+  cidade text check (length(cidade) <= 50),
+  uf text check (length(uf) <= 2),
+  promocao text check (length(promocao) <= 50),
+  telefone text check (length(telefone) <= 20),
+  fax text check (length(fax) <= 20),
+  celular text check (length(celular) <= 20)))"),
+
+        QStringLiteral(R"(create table campeonatos (
+  id integer primary key autoincrement,
+  descricao text check (length(descricao) <= 50)))"),
+
+        QStringLiteral(R"(create table baterias (
+  id integer primary key autoincrement,
+  idevento integer not null references eventos(id) on delete cascade,
+  descricao text check (length(descricao) <= 50),
+  inicioprogramado real,
+  inicio real,
+  duracaotempo real,
+  duracaovoltas real,
+  tamanhopista real,
+  idcampeonato integer references campeonatos(id) on delete set null,
+  tempominimo integer))"),
+
+        QStringLiteral(R"(create table pilotos (
+  id integer primary key autoincrement,
+  nome text check (length(nome) <= 50),
+  apelido text check (length(apelido) <= 20),
+  nascimento real,
+  cidade text check (length(cidade) <= 50),
+  uf text check (length(uf) <= 2),
+  rg text check (length(rg) <= 20),
+  cpf text check (length(cpf) <= 14),
+  estadocivil text check (length(estadocivil) <= 8),
+  endereco text check (length(endereco) <= 50),
+  numero text check (length(numero) <= 5),
+  bairro text check (length(bairro) <= 50),
+  complemento text check (length(complemento) <= 20),
+  cep text check (length(cep) <= 10),
+  telefone text check (length(telefone) <= 20),
+  telefonecontato text check (length(telefonecontato) <= 20),
+  celular text check (length(celular) <= 20),
+  tiposangue text check (length(tiposangue) <= 3),
+  nomeresponsavel text check (length(nomeresponsavel) <= 50),
+  rgresponsavel text check (length(rgresponsavel) <= 20),
+  cpfresponsavel text check (length(cpfresponsavel) <= 14),
+  email text check (length(email) <= 100),
+  mae text check (length(mae) <= 50),
+  pai text check (length(pai) <= 50),
+  patrocinio text check (length(patrocinio) <= 250)))"),
+
+        QStringLiteral(R"(create table categorias (
+  id integer primary key autoincrement,
+  descricao text check (length(descricao) <= 50)))"),
+
+        QStringLiteral(R"(create table marcas (
+  id integer primary key autoincrement,
+  descricao text check (length(descricao) <= 50)))"),
+
+        QStringLiteral(R"(create table veiculos (
+  id integer primary key autoincrement,
+  idmarca integer not null references marcas(id) on delete cascade,
+  descricao text check (length(descricao) <= 50),
+  categoria text check (length(categoria) <= 50)))"),
+
+        QStringLiteral(R"(create table pilotosbateria (
+  id integer primary key autoincrement,
+  idbateria integer not null references baterias(id) on delete cascade,
+  idpiloto integer not null references pilotos(id) on delete cascade,
+  idveiculo integer not null references veiculos(id) on delete cascade,
+  idcategoria integer references categorias(id) on delete set null,
+  numero text check (length(numero) <= 10),
+  equipe text check (length(equipe) <= 50),
+  posicaolargada integer,
+  posicaofinal integer,
+  posicaofinalcategoria integer))"),
+
+        // tipo stays empty on the start rows (lap 0), which are inserted without it.
+        QStringLiteral(R"(create table tempos (
+  id integer primary key autoincrement,
+  data real,
+  idpilotobateria integer references pilotosbateria(id) on delete cascade,
+  volta integer,
+  tempo integer,
+  tipo integer))"),
+
+        QStringLiteral(R"(create table pontuacaobateria (
+  id integer primary key autoincrement,
+  idbateria integer not null references baterias(id) on delete cascade,
+  posicao integer,
+  pontos integer))"),
+
+        QStringLiteral(R"(create table modelos (
+  id integer primary key autoincrement,
+  descricao text check (length(descricao) <= 50),
+  tipo integer,
+  modelo text))"),
+
+        QStringLiteral(R"(create table usuarios (
+  id integer primary key autoincrement,
+  nome text check (length(nome) <= 20),
+  senha text,
+  nivel integer))"),
+
+        QStringLiteral(R"(create table configuracoes (
+  id integer primary key autoincrement,
+  empresa text check (length(empresa) <= 50),
+  endereco text check (length(endereco) <= 50),
+  numero text check (length(numero) <= 10),
+  complemento text check (length(complemento) <= 20),
+  bairro text check (length(bairro) <= 50),
+  cidade text check (length(cidade) <= 50),
+  uf text check (length(uf) <= 2),
+  cnpj text check (length(cnpj) <= 18),
+  permiteinsert integer not null default 0,
+  permiteclick integer not null default 0,
+  permitemanipulacao integer not null default 0))"),
+
+        // Indexes for the statements that run often: passings by inscription
+        // and lap (lap entry, standings), passings by instant (history of the
+        // passings without driver), inscriptions by heat, heats by event, and
+        // the referencing columns of the cascading deletes.
+        QStringLiteral("create index tempos_inscricao on tempos (idpilotobateria, volta, tipo, tempo)"),
+        QStringLiteral("create index tempos_data on tempos (data)"),
+        QStringLiteral("create index pilotosbateria_bateria on pilotosbateria (idbateria, posicaolargada)"),
+        QStringLiteral("create index pilotosbateria_piloto on pilotosbateria (idpiloto)"),
+        QStringLiteral("create index pilotosbateria_veiculo on pilotosbateria (idveiculo)"),
+        QStringLiteral("create index pilotosbateria_categoria on pilotosbateria (idcategoria)"),
+        QStringLiteral("create index baterias_evento on baterias (idevento)"),
+        QStringLiteral("create index baterias_campeonato on baterias (idcampeonato)"),
+        QStringLiteral("create index veiculos_marca on veiculos (idmarca)"),
+        QStringLiteral("create index pontuacaobateria_bateria on pontuacaobateria (idbateria, posicao)"),
+        QStringLiteral("create index pilotos_nome on pilotos (nome)"),
+
+        // Inscriptions with the names of what they refer to; one row per
+        // inscription, with or without a category.
+        QStringLiteral("create view cpilotosbateria as "
+                       "select pb.id, pb.idbateria, pb.idpiloto, pb.idveiculo, pb.idcategoria, pb.numero, "
+                       "pb.equipe, pb.posicaolargada, pb.posicaofinal, pb.posicaofinalcategoria, "
+                       "p.nome as piloto, p.cidade, p.patrocinio, " IDADE("p.nascimento") " as idade, "
+                       "b.descricao as bateria, v.descricao as veiculo, c.descricao as categoria "
+                       "from pilotosbateria pb "
+                       "join pilotos p on p.id = pb.idpiloto "
+                       "join baterias b on b.id = pb.idbateria "
+                       "join veiculos v on v.id = pb.idveiculo "
+                       "left join categorias c on c.id = pb.idcategoria"),
+
+        QStringLiteral("create view cveiculos as "
+                       "select v.id, v.descricao, m.descricao as marca, v.categoria, v.idmarca "
+                       "from veiculos v join marcas m on m.id = v.idmarca"),
+
+        // Live standings, one row per inscription. voltas is the highest lap
+        // number; tempototal the sum of the counted laps, which is the time from
+        // the start to the last counted crossing because every counted lap is
+        // timed from the previous counted one; melhortempo the lowest counted
+        // lap; melhortempobateria the lowest counted lap of the whole heat.
+        QStringLiteral("create view cdisplay as "
+                       "select s.*, coalesce(min(nullif(s.melhortempo, 0)) over (partition by s.idbateria), 0) "
+                       "as melhortempobateria from ("
+                       "select pb.idbateria, pb.id as idpilotobateria, p.nome as piloto, pb.numero, "
+                       "c.descricao as categoria, coalesce(pb.posicaolargada, 0) as posicaolargada, "
+                       "coalesce((select max(t.volta) from tempos t where t.idpilotobateria = pb.id), 0) as voltas, "
+                       "coalesce((select sum(t.tempo) from tempos t where t.idpilotobateria = pb.id "
+                       "and t.tipo = 0 and t.volta > 0), 0) as tempototal, "
+                       "coalesce((select min(t.tempo) from tempos t where t.idpilotobateria = pb.id "
+                       "and t.tipo = 0 and t.volta > 0), 0) as melhortempo "
+                       "from pilotosbateria pb "
+                       "join pilotos p on p.id = pb.idpiloto "
+                       "left join categorias c on c.id = pb.idcategoria) s"),
+
+        // Passings with their inscription and heat; passings without driver
+        // have an empty heat, number and driver.
+        QStringLiteral("create view ctempos as "
+                       "select t.id, t.data, t.idpilotobateria, t.volta, t.tempo, t.tipo, "
+                       "pb.idbateria, pb.numero, p.nome as piloto, "
+                       "case when t.tipo = 0 then 'Volta' "
+                       "when t.tipo = 1 then 'Passagem sem piloto' "
+                       "when t.tipo = 2 then 'Abaixo do tempo mínimo (não contada)' "
+                       "when t.volta = 0 then 'Largada' "
+                       "else 'Passagem' end as descricaotipo "
+                       "from tempos t "
+                       "left join pilotosbateria pb on pb.id = t.idpilotobateria "
+                       "left join pilotos p on p.id = pb.idpiloto"),
+
+        // Championship points per driver and category. A heat's points table
+        // is read with the final position within the category, since the
+        // standings are shown and ranked per category. Only drivers who scored
+        // appear.
+        QStringLiteral("create view cpontuacaocampeonato as "
+                       "select b.idcampeonato, ca.descricao, pb.idcategoria, c.descricao as categoria, "
+                       "pb.idpiloto, p.nome as piloto, sum(pt.pontos) as pontos "
+                       "from pilotosbateria pb "
+                       "join baterias b on b.id = pb.idbateria "
+                       "join campeonatos ca on ca.id = b.idcampeonato "
+                       "join pilotos p on p.id = pb.idpiloto "
+                       "left join categorias c on c.id = pb.idcategoria "
+                       "join pontuacaobateria pt on pt.idbateria = b.id and pt.posicao = pb.posicaofinalcategoria "
+                       "where pb.posicaofinalcategoria > 0 "
+                       "group by b.idcampeonato, ca.descricao, pb.idcategoria, c.descricao, pb.idpiloto, p.nome "
+                       "having sum(pt.pontos) > 0"),
+    };
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the operating system does for the data module and the sign-in window:
+// the firewall registration, the clock synchronisation with the file server,
+// the host name and setting the local date.
+
+#include <QDate>
+#include <QString>
+
+namespace Plataforma {
+
+// Registers the program with the firewall. Windows only: there the command
+// "cmd /c netsh firewall add allowedprogram <program> "Trevolk" ENABLE" is
+// started and its outcome ignored. Elsewhere nothing needs registering.
+void RegistraFirewall(const QString& programa);
+
+// "\\server\share\file" -> true. Only the Windows form counts as a network share.
+bool EhCaminhoDeRede(const QString& caminho);
+// The server of a network-share path: the text between the two leading
+// backslashes and the next backslash (the rest when there is none).
+QString ServidorDoCaminho(const QString& caminho);
+// "Net Time \\server /set /yes"
+QString ComandoSincronizacao(const QString& servidor);
+// Aligns the clock with the file server. On Windows the command above runs
+// hidden and its outcome is ignored; elsewhere the system keeps its clock
+// (NTP) and a program may not set it, so nothing is done.
+void SincronizaRelogio(const QString& servidor);
+
+// The computer's host name (the terminal name of a session).
+QString NomeTerminal();
+
+// Sets the local date, keeping the time of day. Returns false, doing
+// nothing, where the program is not allowed to change the clock.
+bool AjustaDataLocal(const QDate& data);
+
+} // namespace Plataforma

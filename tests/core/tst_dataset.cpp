@@ -1,0 +1,164 @@
+// The dataset the windows share: reading, the current row, editing and posting.
+
+#include "core/data/DatasetModel.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDataset : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PastaTeste> m_pasta;
+    std::unique_ptr<Database> m_db;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_pasta = std::make_unique<PastaTeste>();
+        m_db = std::make_unique<Database>(QStringLiteral("teste"));
+        m_db->abre(m_pasta->banco());
+        for (const char* m : {"Birel", "CRG", "Tony Kart"})
+            m_db->executa("insert into marcas (descricao) values (?)", {QString::fromUtf8(m)});
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        m_pasta.reset();
+    }
+
+    void abreComValoresLigadosELocaliza()
+    {
+        Dataset ds(m_db.get(), "TMarcas");
+        ds.setSqlEAbre("select * from marcas where descricao<>? order by descricao", {"CRG"});
+        QCOMPARE(ds.rowCount(), 2);
+        QCOMPARE(ds.linhaAtual(), 0);
+        QCOMPARE(ds.asString("DESCRICAO"), QStringLiteral("Birel"));
+        QSignalSpy atual(&ds, &Dataset::linhaAtualMudou);
+        QVERIFY(ds.locate("descricao", "tony kart", true));
+        QCOMPARE(ds.linhaAtual(), 1);
+        QCOMPARE(atual.count(), 1);
+        QVERIFY(!ds.locate("descricao", "Inexistente"));
+        QCOMPARE(ds.linhaAtual(), 1);
+        QVERIFY(!ds.next());
+        QVERIFY(ds.prior());
+        QCOMPARE(ds.asString("descricao"), QStringLiteral("Birel"));
+    }
+
+    void conjuntoVazioNaoTemLinhaAtual()
+    {
+        Dataset ds(m_db.get(), "TPilotos");
+        ds.setSqlEAbre("select * from pilotos where id=-1");
+        QVERIFY(ds.isOpen());
+        QVERIFY(ds.isEmpty());
+        QCOMPARE(ds.linhaAtual(), -1);
+        QVERIFY(ds.isNull("nome"));
+        QVERIFY(ds.colunas().contains("nascimento"));
+    }
+
+    void insercaoRecebeOIdEViraLinhaAtual()
+    {
+        Dataset ds(m_db.get(), "TMarcas");
+        ds.setSqlEAbre("select * from marcas where id=-1");
+        ds.append();
+        QCOMPARE(ds.estado(), Dataset::Estado::Inserindo);
+        const QString nome = QStringLiteral("Zé's \"Kart\"; delete from marcas");
+        ds.setField("descricao", nome);
+        QCOMPARE(ds.asString("descricao"), nome);
+        ds.post();
+        QCOMPARE(ds.estado(), Dataset::Estado::Navegando);
+        QCOMPARE(ds.rowCount(), 1);
+        const qint64 id = ds.asInt("id");
+        QVERIFY(id > 3);
+        QCOMPARE(m_db->valor("select descricao from marcas where id=?", {id}).toString(), nome);
+        QCOMPARE(m_db->valor("select count(*) from marcas").toInt(), 4);
+    }
+
+    void edicaoGravaSoOQueMudouECancelamentoDescarta()
+    {
+        Dataset ds(m_db.get(), "TMarcas");
+        ds.setSqlEAbre("select * from marcas order by descricao");
+        ds.edit();
+        ds.setField("descricao", "Birel ART");
+        ds.cancel();
+        QCOMPARE(ds.asString("descricao"), QStringLiteral("Birel"));
+        ds.edit();
+        ds.setField("descricao", "Birel ART");
+        ds.post();
+        QCOMPARE(ds.asString("descricao"), QStringLiteral("Birel ART"));
+        QCOMPARE(m_db->valor("select count(*) from marcas where descricao='Birel ART'").toInt(), 1);
+        QCOMPARE(m_db->valor("select count(*) from marcas").toInt(), 3);
+    }
+
+    void gravacaoRecusadaMantemAEdicao()
+    {
+        Dataset ds(m_db.get(), "TEventos");
+        ds.setSqlEAbre("select * from eventos");
+        ds.append();
+        ds.setField("uf", "SPX");
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+        QCOMPARE(ds.estado(), Dataset::Estado::Inserindo);
+        ds.setField("uf", "SP");
+        ds.post();
+        QCOMPARE(ds.rowCount(), 1);
+    }
+
+    void exclusaoEReconsultaMantemALinha()
+    {
+        Dataset ds(m_db.get(), "TMarcas");
+        ds.setSqlEAbre("select * from marcas order by descricao");
+        ds.setLinhaAtual(2);
+        const qint64 id = ds.asInt("id");
+        m_db->executa("insert into marcas (descricao) values ('Alpha')"); // sorts first
+        ds.requery();
+        QCOMPARE(ds.asInt("id"), id);
+        QCOMPARE(ds.linhaAtual(), 3);
+        ds.remove();
+        QCOMPARE(ds.rowCount(), 3);
+        QCOMPARE(ds.linhaAtual(), 2);
+        QVERIFY(!m_db->existe("select id from marcas where id=?", {id}));
+    }
+
+    void sqlRecusadoGeraErroDoBanco()
+    {
+        Dataset ds(m_db.get(), "QAux");
+        ds.setSql("select * from tabela_que_nao_existe");
+        try {
+            ds.open();
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(e.mensagem().contains("tabela_que_nao_existe"));
+        }
+        QVERIFY(!ds.isOpen());
+    }
+
+    void modeloAcompanhaOConjunto()
+    {
+        Dataset ds(m_db.get(), "TMarcas");
+        DatasetModel model(&ds);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setColunas({{"descricao", "Descrição", 200},
+                          {"id", "Código", 50, Qt::AlignRight, [](const Dataset& d, int l) {
+                               return QStringLiteral("#%1").arg(d.valor(l, "id").toInt());
+                           }}});
+        ds.setSqlEAbre("select * from marcas order by descricao");
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("CRG"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("#1"));
+        ds.append();
+        ds.setField("descricao", "Zeta");
+        ds.post();
+        QCOMPARE(model.rowCount(), 4);
+        ds.first();
+        ds.edit();
+        ds.setField("descricao", "Birel ART");
+        ds.post();
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Birel ART"));
+        ds.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"

@@ -1,0 +1,226 @@
+// The data module: reading the settings, connecting, and what it says when
+// the database is missing, damaged or not configured yet.
+
+#include "core/common/Formatos.h"
+#include "core/common/Programa.h"
+#include "core/data/Plataforma.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+using Mensagens::Tipo;
+
+class TestTDM : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bancoNovoSemConfiguracaoCriaALinhaEAbreOSetup()
+    {
+        PastaTeste pasta;
+        pasta.escreveIni({"CaminhoBackup=d:\\copias\\trevolk.bkp"});
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        int setups = 0;
+        dm.ganchos.mostraSetup = [&] { ++setups; };
+        dm.DataModuleCreate();
+
+        QCOMPARE(msgs.textos(), QStringList({"O sistema ainda não foi configurado! Você deverá configura-lo "
+                                             "antes de usa-lo!"}));
+        QCOMPARE(msgs.registros.first().tipo, Tipo::Informacao);
+        QCOMPARE(setups, 1);
+        QVERIFY(dm.db.aberto());
+        QCOMPARE(dm.FormatoDataSQL, QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(dm.config.CaminhoBackup, QStringLiteral("a:\\trevolk.bkp"));
+        QCOMPARE(dm.QConfiguracoes.rowCount(), 1);
+        QCOMPARE(dm.QConfiguracoes.linhaAtual(), 0);
+        QCOMPARE(dm.db.valor("select count(*) from configuracoes").toInt(), 1);
+        QVERIFY(!dm.Configurado());
+
+        // Connecting again does not add a second row.
+        dm.Conecta();
+        QCOMPARE(dm.db.valor("select count(*) from configuracoes").toInt(), 1);
+    }
+
+    void bancoConfiguradoConectaEmSilencio()
+    {
+        AmbienteDM amb;
+        QVERIFY(amb.mensagens.registros.isEmpty());
+        QVERIFY(amb.dm->db.aberto());
+        QVERIFY(amb.dm->Configurado());
+        QCOMPARE(amb.dm->QConfiguracoes.asString("empresa"), QStringLiteral("Kartódromo Teste"));
+        QCOMPARE(amb.dm->config.CaminhoBanco, amb.pasta.banco());
+    }
+
+    void bancoAusenteAvisaAbreOSetupEContinuaDesconectado()
+    {
+        PastaTeste pasta(false);
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        int setups = 0;
+        dm.ganchos.mostraSetup = [&] { ++setups; };
+        dm.DataModuleCreate();
+
+        QCOMPARE(setups, 1);
+        QCOMPARE(msgs.registros.size(), 2);
+        QCOMPARE(msgs.registros.at(0).texto, QStringLiteral("O banco de dados do sistema não foi encontrado!"));
+        QCOMPARE(msgs.registros.at(1).tipo, Tipo::Erro);
+        QVERIFY(!msgs.registros.at(1).texto.isEmpty());
+        QVERIFY(!dm.db.aberto());
+        QVERIFY(dm.FormatoDataSQL.isEmpty());
+        // Opening never creates the missing file.
+        QVERIFY(!QFile::exists(pasta.banco()));
+    }
+
+    void setupQueEscolheOutroBancoReconecta()
+    {
+        PastaTeste pasta(false);
+        PastaTeste outra;
+        {
+            Database db("prepara");
+            db.abre(outra.banco());
+            db.executa("insert into configuracoes (empresa) values ('Outra')");
+        }
+        DefinePastaPrograma(pasta.caminho());
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        dm.ganchos.mostraSetup = [&] {
+            dm.config.CaminhoBanco = outra.banco();
+            dm.Conecta(); // the setup window reconnects after "Localizar"
+        };
+        dm.DataModuleCreate();
+        QCOMPARE(msgs.textos(), QStringList({"O banco de dados do sistema não foi encontrado!"}));
+        QVERIFY(dm.db.aberto());
+        QCOMPARE(dm.QConfiguracoes.asString("empresa"), QStringLiteral("Outra"));
+    }
+
+    void arquivoQueNaoEhBancoMostraOErroDoMotor_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::newRow("texto") << QByteArray("isto não é um banco de dados, só texto qualquer.\n").repeated(200);
+        QTest::newRow("vazio") << QByteArray();
+    }
+    void arquivoQueNaoEhBancoMostraOErroDoMotor()
+    {
+        QFETCH(QByteArray, conteudo);
+        PastaTeste pasta(false);
+        {
+            QFile f(pasta.banco());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QCOMPARE(msgs.registros.size(), 1);
+        QCOMPARE(msgs.registros.first().tipo, Tipo::Erro);
+        QVERIFY2(!msgs.registros.first().texto.isEmpty(), qPrintable(msgs.registros.first().texto));
+        QVERIFY(dm.FormatoDataSQL.isEmpty());
+    }
+
+    void bancoDanificadoMostraOErroDoMotor()
+    {
+        PastaTeste pasta;
+        {
+            QFile f(pasta.banco());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(0);
+            f.write(QByteArray(100, 'x')); // wipes the file header
+        }
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QCOMPARE(msgs.registros.size(), 1);
+        QCOMPARE(msgs.registros.first().tipo, Tipo::Erro);
+        QVERIFY(msgs.registros.first().texto.contains("not a database"));
+        QVERIFY(!dm.db.aberto());
+    }
+
+    void caminhoDeRedeSincronizaORelogio()
+    {
+        PastaTeste pasta(false);
+        pasta.escreveIni({"CaminhoBanco=\\\\servidor\\dados\\trevolk.dat"});
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QCOMPARE(dm.config.CaminhoBanco, QStringLiteral("\\\\servidor\\dados\\trevolk.dat"));
+        const QStringList t = msgs.textos();
+        QCOMPARE(t.size(), 4);
+        QCOMPARE(t.at(0), QStringLiteral("O banco de dados do sistema não foi encontrado!"));
+        QCOMPARE(t.at(1), QStringLiteral("A data e horário serão sincronizados com o servidor!"));
+        QVERIFY(QRegularExpression("^Data redefinida para \"\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\"!$").match(t.at(2)).hasMatch());
+        QCOMPARE(msgs.registros.at(3).tipo, Tipo::Erro);
+    }
+
+    void servidorDoCaminhoDeRede_data()
+    {
+        QTest::addColumn<QString>("caminho");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("compartilhamento") << "\\\\srv01\\dados\\trevolk.dat" << "Net Time \\\\srv01 /set /yes";
+        QTest::newRow("sem barra depois do servidor") << "\\\\srv01" << "Net Time \\\\ /set /yes";
+    }
+    void servidorDoCaminhoDeRede()
+    {
+        QFETCH(QString, caminho);
+        QFETCH(QString, comando);
+        QVERIFY(Plataforma::EhCaminhoDeRede(caminho));
+        QCOMPARE(Plataforma::ComandoSincronizacao(Plataforma::ServidorDoCaminho(caminho)), comando);
+        QVERIFY(!Plataforma::EhCaminhoDeRede("/home/pista/trevolk.dat"));
+    }
+
+    void scriptDeAlteracaoPendenteEhExecutado()
+    {
+        AmbienteDM amb;
+        QFile f(amb.pasta.caminho() + "trevolk.sql");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        int execucoes = 0;
+        amb.dm->ganchos.alteraBanco = [&] { ++execucoes; };
+        amb.dm->Conecta();
+        QCOMPARE(execucoes, 1);
+    }
+
+    void textoDeDataLeniente_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::newRow("data") << "05/03/2010" << QVariant(ParaDataHora(QDate(2010, 3, 5)));
+        QTest::newRow("data e hora") << "05/03/2010 14:30"
+                                     << QVariant(ParaDataHora(QDateTime(QDate(2010, 3, 5), QTime(14, 30))));
+        QTest::newRow("só espaços") << "          " << QVariant();
+        QTest::newRow("máscara vazia") << "  /  /    " << QVariant();
+        QTest::newRow("máscara incompleta") << "12/03/    " << QVariant();
+        QTest::newRow("inválida") << "31/02/2010" << QVariant();
+    }
+    void textoDeDataLeniente()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QVariant, esperado);
+        AmbienteDM amb;
+        Dataset& b = amb.dm->TBaterias;
+        b.setSqlEAbre("select * from baterias where id=-1");
+        b.append();
+        b.setField("inicioprogramado", 1.0);
+        TDM::DefineTextoData(b, "inicioprogramado", texto);
+        QCOMPARE(b.field("inicioprogramado").isNull(), esperado.isNull());
+        if (!esperado.isNull())
+            QCOMPARE(b.asDouble("inicioprogramado"), esperado.toDouble());
+        QVERIFY(amb.mensagens.registros.isEmpty());
+    }
+
+    void datasetsCompartilhadosTemSeusNomesESql()
+    {
+        AmbienteDM amb;
+        QCOMPARE(amb.dm->TEventos.sql(), QStringLiteral("select * from Eventos"));
+        QCOMPARE(amb.dm->QDisplay.sql(), QStringLiteral("select * from cdisplay"));
+        for (Dataset* ds : amb.dm->datasets()) {
+            if (ds->sql().isEmpty())
+                continue;
+            ds->open(); // every initial statement runs on a new database
+            QVERIFY2(ds->isOpen(), qPrintable(ds->nome()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTDM)
+#include "tst_tdm.moc"
