@@ -1,0 +1,4 @@
+#include "core/common/Globais.h"
+
+bool Cancelou = false;
+bool VoltasAdicionaisAtivas = false;

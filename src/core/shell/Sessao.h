@@ -1,0 +1,27 @@
+#pragma once
+// Who is signed in: user name, access level and terminal name.
+// Levels: 0 "Somente leitura", 1 "Leitura e gravação", 2 "Acesso total".
+
+#include <QString>
+
+namespace Sessao {
+
+enum Nivel { SomenteLeitura = 0, LeituraEGravacao = 1, AcessoTotal = 2 };
+
+QString Usuario();
+int NivelUsuario(); // -1 while nobody is signed in
+QString Terminal();
+bool Conectado();
+
+void Entra(const QString& usuario, int nivel, const QString& terminal);
+void Sai();
+// Renaming or re-levelling the signed-in user takes effect at once.
+void AtualizaUsuario(const QString& usuario, int nivel);
+
+// The level test of an action: true when the user's level is greater than
+// `maiorQue`; otherwise shows "Você não tem acesso a este nível!" and gives false.
+bool ExigeNivel(int maiorQue);
+
+QString TextoNivel(int nivel);
+
+} // namespace Sessao

@@ -1,0 +1,9 @@
+#include "ui/documents/JanelasDocumentos.h"
+
+#include <QWidget>
+
+QWidget* CriaJanelaDocumentos(const QString& classe)
+{
+    Q_UNUSED(classe)
+    return nullptr;
+}
