@@ -1,0 +1,91 @@
+#include "ui/data/TFrmAlteraBanco.h"
+
+#include "core/common/Mensagens.h"
+#include "core/common/Programa.h"
+#include "core/data/AlteraBanco.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFrmAlteraBanco::TFrmAlteraBanco(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_rotulo(new QLabel(this))
+    , m_barra(new QProgressBar(this))
+    , m_timer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Alterações do banco de dados..."));
+    setModal(true);
+    QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixa.setFamilies({QStringLiteral("Courier New"), fixa.family()});
+    m_rotulo->setFont(fixa);
+    m_rotulo->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QString(53, QLatin1Char('m'))) + 8);
+    m_barra->setObjectName(QStringLiteral("barra"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_rotulo);
+    layout->addWidget(m_barra);
+    setFixedSize(sizeHint());
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(1500);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_timer->stop();
+        ExecutaScript();
+    });
+}
+
+void TFrmAlteraBanco::Executa(Database& db)
+{
+    m_db = &db;
+    m_arquivo = PastaPrograma() + QStringLiteral("trevolk.sql");
+    m_concluido = false;
+    exec();
+}
+
+void TFrmAlteraBanco::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Mensagens::informacao(QStringLiteral("Algumas alterações no banco de dados são necessárias!"));
+    m_timer->start();
+}
+
+void TFrmAlteraBanco::ExecutaScript()
+{
+    if (!m_db)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        AlteraBanco::ExecutaArquivo(*m_db, m_arquivo, [this](int linha, int total, const QString& rotulo) {
+            m_barra->setMaximum(total);
+            m_barra->setValue(linha);
+            if (!rotulo.isEmpty()) {
+                m_rotulo->setText(rotulo);
+                m_rotulo->repaint();
+            }
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const DbError& e) {
+        // An unreadable script: say so, leave it in place, go on.
+        Mensagens::erro(e.mensagem());
+    }
+    QApplication::restoreOverrideCursor();
+    m_concluido = true;
+    accept();
+}
+
+void TFrmAlteraBanco::reject()
+{
+    if (m_concluido)
+        QDialog::reject();
+}
+
+void TFrmAlteraBanco::closeEvent(QCloseEvent* e)
+{
+    if (!m_concluido)
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
+}
