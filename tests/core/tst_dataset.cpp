@@ -9,27 +9,25 @@
 
 class TestDataset : public QObject {
     Q_OBJECT
-    std::unique_ptr<PastaTeste> m_pasta;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<BancoTeste> m_banco;
+    Database* m_db = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_pasta = std::make_unique<PastaTeste>();
-        m_db = std::make_unique<Database>(QStringLiteral("teste"));
-        m_db->abre(m_pasta->banco());
+        m_banco = std::make_unique<BancoTeste>();
+        m_db = &m_banco->db;
         for (const char* m : {"Birel", "CRG", "Tony Kart"})
             m_db->executa("insert into marcas (descricao) values (?)", {QString::fromUtf8(m)});
     }
     void cleanup()
     {
-        m_db.reset();
-        m_pasta.reset();
+        m_banco.reset();
     }
 
     void abreComValoresLigadosELocaliza()
     {
-        Dataset ds(m_db.get(), "TMarcas");
+        Dataset ds(m_db, "TMarcas");
         ds.setSqlEAbre("select * from marcas where descricao<>? order by descricao", {"CRG"});
         QCOMPARE(ds.rowCount(), 2);
         QCOMPARE(ds.linhaAtual(), 0);
@@ -47,7 +45,7 @@ private Q_SLOTS:
 
     void conjuntoVazioNaoTemLinhaAtual()
     {
-        Dataset ds(m_db.get(), "TPilotos");
+        Dataset ds(m_db, "TPilotos");
         ds.setSqlEAbre("select * from pilotos where id=-1");
         QVERIFY(ds.isOpen());
         QVERIFY(ds.isEmpty());
@@ -58,7 +56,7 @@ private Q_SLOTS:
 
     void insercaoRecebeOIdEViraLinhaAtual()
     {
-        Dataset ds(m_db.get(), "TMarcas");
+        Dataset ds(m_db, "TMarcas");
         ds.setSqlEAbre("select * from marcas where id=-1");
         ds.append();
         QCOMPARE(ds.estado(), Dataset::Estado::Inserindo);
@@ -76,7 +74,7 @@ private Q_SLOTS:
 
     void edicaoGravaSoOQueMudouECancelamentoDescarta()
     {
-        Dataset ds(m_db.get(), "TMarcas");
+        Dataset ds(m_db, "TMarcas");
         ds.setSqlEAbre("select * from marcas order by descricao");
         ds.edit();
         ds.setField("descricao", "Birel ART");
@@ -92,7 +90,7 @@ private Q_SLOTS:
 
     void gravacaoRecusadaMantemAEdicao()
     {
-        Dataset ds(m_db.get(), "TEventos");
+        Dataset ds(m_db, "TEventos");
         ds.setSqlEAbre("select * from eventos");
         ds.append();
         ds.setField("uf", "SPX");
@@ -105,7 +103,7 @@ private Q_SLOTS:
 
     void exclusaoEReconsultaMantemALinha()
     {
-        Dataset ds(m_db.get(), "TMarcas");
+        Dataset ds(m_db, "TMarcas");
         ds.setSqlEAbre("select * from marcas order by descricao");
         ds.setLinhaAtual(2);
         const qint64 id = ds.asInt("id");
@@ -121,7 +119,7 @@ private Q_SLOTS:
 
     void sqlRecusadoGeraErroDoBanco()
     {
-        Dataset ds(m_db.get(), "QAux");
+        Dataset ds(m_db, "QAux");
         ds.setSql("select * from tabela_que_nao_existe");
         try {
             ds.open();
@@ -134,7 +132,7 @@ private Q_SLOTS:
 
     void modeloAcompanhaOConjunto()
     {
-        Dataset ds(m_db.get(), "TMarcas");
+        Dataset ds(m_db, "TMarcas");
         DatasetModel model(&ds);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setColunas({{"descricao", "Descrição", 200},

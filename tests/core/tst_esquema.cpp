@@ -59,20 +59,18 @@ struct Reuniao {
 class TestEsquema : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PastaTeste> m_pasta;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<BancoTeste> m_banco;
+    Database* m_db = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_pasta = std::make_unique<PastaTeste>();
-        m_db = std::make_unique<Database>(QStringLiteral("teste"));
-        m_db->abre(m_pasta->banco());
+        m_banco = std::make_unique<BancoTeste>();
+        m_db = &m_banco->db;
     }
     void cleanup()
     {
-        m_db.reset();
-        m_pasta.reset();
+        m_banco.reset();
     }
 
     void novoBancoTemOsModelosEAsTabelasVazias()

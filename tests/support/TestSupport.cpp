@@ -27,6 +27,8 @@ void PastaTeste::escreveIni(const QStringList& linhasConfig) const
         out << l << "\r\n";
 }
 
+BancoTeste::BancoTeste() { db.abre(pasta.banco()); }
+
 AmbienteDM::AmbienteDM(bool configurado)
 {
     if (configurado) {

@@ -22,6 +22,13 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A new database in a fresh program folder, opened on its own connection.
+struct BancoTeste {
+    BancoTeste();
+    PastaTeste pasta;
+    Database db{QStringLiteral("teste")};
+};
+
 // Opens the data module on a PastaTeste. The settings row is created with a
 // company name so that no setup flow runs unless asked.
 struct AmbienteDM {
