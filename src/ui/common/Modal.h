@@ -1,0 +1,20 @@
+#pragma once
+// Showing a window modally from a handler. In the program this is a plain
+// QDialog::exec(); tests install a hook that plays the user's part in the
+// shown window without a nested event loop.
+
+#include <QDialog>
+#include <functional>
+
+namespace Modal {
+
+// Shows `janela` modally and returns its result (QDialog::Accepted or Rejected).
+int exibe(QDialog* janela);
+
+// While a hook is installed, exibe() shows the window (not modally), hands it
+// to the hook and, when the hook left it open, closes it with reject(); then
+// returns its result. An empty hook restores exec(). Returns the previous hook.
+using Gancho = std::function<void(QDialog*)>;
+Gancho instala(Gancho gancho);
+
+} // namespace Modal

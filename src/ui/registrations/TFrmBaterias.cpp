@@ -1,0 +1,517 @@
+#include "ui/registrations/TFrmBaterias.h"
+
+#include "core/common/Globais.h"
+#include "core/common/Mensagens.h"
+#include "core/data/TDM.h"
+#include "core/registrations/Baterias.h"
+#include "core/registrations/Cadastros.h"
+#include "core/registrations/Inscricao.h"
+#include "core/shell/Sessao.h"
+#include "ui/common/ComboLookup.h"
+#include "ui/common/Grade.h"
+#include "ui/common/Modal.h"
+#include "ui/common/Protegido.h"
+#include "ui/common/TeclasJanela.h"
+#include "ui/registrations/TFrmCadBaterias.h"
+#include "ui/registrations/TFrmCadPilotoBateria.h"
+#include "ui/shell/Janelas.h"
+#include "ui/timing/IniciarCronometragem.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Header of the heats grid: the titles keep the grid's bold font, and the
+// title of the laps column stands on the right.
+class CabecalhoBaterias : public QHeaderView {
+public:
+    explicit CabecalhoBaterias(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+    int colunaADireita = -1;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (logicalIndex == colunaADireita)
+            option->textAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+// Disables every command of a menu and its submenus.
+void desabilitaAcoes(QMenu* menu)
+{
+    const auto acoes = menu->actions();
+    for (QAction* a : acoes) {
+        if (a->menu())
+            desabilitaAcoes(a->menu());
+        else if (!a->isSeparator())
+            a->setEnabled(false);
+    }
+}
+
+QString textoDataHora(const Dataset& ds, int linha, const QString& campo)
+{
+    return Baterias::TextoInicioProgramado(ds.valor(linha, campo));
+}
+
+QString textoNumero(const Dataset& ds, int linha, const QString& campo)
+{
+    return Baterias::TextoNumero(ds.valor(linha, campo));
+}
+
+} // namespace
+
+TFrmBaterias::TFrmBaterias(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Baterias []"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    layout->addWidget(montaBarra());
+    montaMenus();
+
+    auto* eventoGrupo = new QGroupBox(QStringLiteral("Evento"), this);
+    auto* eventoLayout = new QVBoxLayout(eventoGrupo);
+    m_eventoCombo = new ComboLookup(&DM().TEventos, QStringLiteral("descricao"), eventoGrupo);
+    m_eventoCombo->setObjectName(QStringLiteral("eventoCombo"));
+    eventoLayout->addWidget(m_eventoCombo);
+    layout->addWidget(eventoGrupo);
+
+    montaGrades();
+    auto* bateriasGrupo = new QGroupBox(QStringLiteral("Baterias do evento:"), this);
+    (new QVBoxLayout(bateriasGrupo))->addWidget(m_bateriasGrade);
+    layout->addWidget(bateriasGrupo, 1);
+    auto* inscritosGrupo = new QGroupBox(QStringLiteral("Pilotos inscritos na bateria:"), this);
+    (new QVBoxLayout(inscritosGrupo))->addWidget(m_inscritosGrade);
+    layout->addWidget(inscritosGrupo, 1);
+
+    setFixedSize(760, 580);
+
+    TDM& dm = DM();
+    // The event box shows the selected event; choosing one makes it current
+    // (the box moves TEventos) and loads its heats.
+    connect(&dm.TEventos, &Dataset::recarregado, this, &TFrmBaterias::mostraEventoAtual);
+    connect(&dm.TEventos, &Dataset::linhaAtualMudou, this, &TFrmBaterias::mostraEventoAtual);
+    connect(&dm.TEventos, &Dataset::linhaMudou, this, &TFrmBaterias::mostraEventoAtual);
+    connect(m_eventoCombo, &ComboLookup::escolheu, this, [this](const QVariant& id) {
+        if (!id.isNull())
+            Carregar();
+    });
+
+    // Whenever the selected heat or its data changes, the inscriptions follow.
+    for (auto sinal : {&Dataset::recarregado, &Dataset::estadoMudou})
+        connect(&dm.TBaterias, sinal, this, &TFrmBaterias::SeguirBateria);
+    for (auto sinal :
+         {&Dataset::linhaAtualMudou, &Dataset::linhaMudou, &Dataset::linhaInserida, &Dataset::linhaRemovida})
+        connect(&dm.TBaterias, sinal, this, &TFrmBaterias::SeguirBateria);
+
+    // The window sees every key before its controls.
+    new TeclasJanela(this, [this](QWidget*, QKeyEvent* e) { return trataTecla(e); });
+}
+
+QToolBar* TFrmBaterias::montaBarra()
+{
+    auto* barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    barra->setMovable(false);
+    QStyle* s = style();
+    auto acao = [&](QStyle::StandardPixmap icone, const QString& texto, auto metodo, const char* nome) {
+        QAction* a = barra->addAction(s->standardIcon(icone), texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, metodo);
+        return a;
+    };
+    m_novoAcao = acao(QStyle::SP_FileIcon, QStringLiteral("Novo [F1]"), &TFrmBaterias::Novo, "novoAcao");
+    m_alterarAcao = acao(QStyle::SP_FileDialogDetailedView, QStringLiteral("Alterar [F2]"),
+                         &TFrmBaterias::Alterar, "alterarAcao");
+    m_excluirAcao =
+        acao(QStyle::SP_TrashIcon, QStringLiteral("Excluir [F3]"), &TFrmBaterias::Excluir, "excluirAcao");
+    barra->addSeparator();
+    m_pontuacaoAcao = acao(QStyle::SP_FileDialogListView, QStringLiteral("Pontuação [F4]"),
+                           &TFrmBaterias::Pontuacao, "pontuacaoAcao");
+    m_pilotosAcao = acao(QStyle::SP_DirHomeIcon, QStringLiteral("Pilotos [F5]"),
+                         &TFrmBaterias::IncluirInscricao, "pilotosAcao");
+    m_iniciarAcao =
+        acao(QStyle::SP_MediaPlay, QStringLiteral("Iniciar [F6]"), &TFrmBaterias::Iniciar, "iniciarAcao");
+    barra->addSeparator();
+    m_sairAcao =
+        acao(QStyle::SP_DialogCloseButton, QStringLiteral("Sair [ESC]"), &QDialog::reject, "sairAcao");
+    return barra;
+}
+
+void TFrmBaterias::montaMenus()
+{
+    auto* barraMenus = new QMenuBar(this);
+    layout()->setMenuBar(barraMenus);
+
+    QMenu* cadastro = barraMenus->addMenu(QStringLiteral("Cadastro"));
+    QMenu* baterias = cadastro->addMenu(QStringLiteral("Baterias"));
+    baterias->addAction(QStringLiteral("Novo"), this, &TFrmBaterias::Novo);
+    baterias->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::Alterar);
+    baterias->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::Excluir);
+    QMenu* inscricoes = cadastro->addMenu(QStringLiteral("Incrição de pilotos"));
+    inscricoes->addAction(QStringLiteral("Incluir"), this, &TFrmBaterias::IncluirInscricao);
+    inscricoes->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::AlterarInscricao);
+    inscricoes->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::ExcluirInscricao);
+    cadastro->addSeparator();
+    cadastro->addAction(QStringLiteral("Sair"), this, &QDialog::reject);
+
+    QAction* pontuacao = barraMenus->addAction(QStringLiteral("Pontuação"));
+    connect(pontuacao, &QAction::triggered, this, &TFrmBaterias::Pontuacao);
+
+    // The reports and the liability terms are produced by the reports and
+    // documents windows; until those are connected here their entries stay
+    // disabled.
+    QMenu* relatorios = barraMenus->addMenu(QStringLiteral("Relatórios"));
+    relatorios->setObjectName(QStringLiteral("relatoriosMenu"));
+    QMenu* bateria = relatorios->addMenu(QStringLiteral("Bateria"));
+    bateria->addAction(QStringLiteral("Melhores tempos por volta"));
+    bateria->addAction(QStringLiteral("Ordem de largada"));
+    bateria->addSeparator();
+    bateria->addAction(QStringLiteral("Resultado final"));
+    bateria->addAction(QStringLiteral("Resultado final por categoria"));
+    bateria->addSeparator();
+    bateria->addAction(QStringLiteral("Resultado parcial"));
+    bateria->addAction(QStringLiteral("Resultado parcial por categoria"));
+    relatorios->addMenu(QStringLiteral("Evento"))->addAction(QStringLiteral("Lista de participantes"));
+    relatorios->addMenu(QStringLiteral("Campeonato"))->addAction(QStringLiteral("Pontuação no campeonato"));
+    relatorios->addMenu(QStringLiteral("Piloto"))->addAction(QStringLiteral("Tempos por volta"));
+    relatorios->addSeparator();
+    relatorios->addAction(QStringLiteral("Termo de responsabilidade"));
+    relatorios->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"));
+    desabilitaAcoes(relatorios);
+}
+
+void TFrmBaterias::montaGrades()
+{
+    TDM& dm = DM();
+    m_bateriasGrade = new Grade(&dm.TBaterias, this);
+    m_bateriasGrade->setObjectName(QStringLiteral("bateriasGrade"));
+    auto* cabecalho = new CabecalhoBaterias(m_bateriasGrade);
+    cabecalho->setFont(m_bateriasGrade->horizontalHeader()->font());
+    m_bateriasGrade->setHorizontalHeader(cabecalho);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    m_bateriasGrade->setColunas({
+        {QStringLiteral("inicioprogramado"), QStringLiteral("Data / Hora"), 120,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Dataset& ds, int l) { return textoDataHora(ds, l, QStringLiteral("inicioprogramado")); }},
+        {QStringLiteral("descricao"), QStringLiteral("Descrição"), 330},
+        {QStringLiteral("duracaotempo"), QStringLiteral("Tempo de duração"), 120, direita,
+         [](const Dataset& ds, int l) { return textoNumero(ds, l, QStringLiteral("duracaotempo")); }},
+        {QStringLiteral("duracaovoltas"), QStringLiteral("Voltas"), 80, direita,
+         [](const Dataset& ds, int l) { return textoNumero(ds, l, QStringLiteral("duracaovoltas")); }},
+    });
+    cabecalho->colunaADireita = 3;
+    connect(cabecalho, &QHeaderView::sectionClicked, this, &TFrmBaterias::tituloClicado);
+    connect(m_bateriasGrade, &QAbstractItemView::doubleClicked, this, &TFrmBaterias::Alterar);
+
+    m_bateriasMenu = new QMenu(this);
+    m_bateriasMenu->addAction(QStringLiteral("Novo"), this, &TFrmBaterias::Novo);
+    m_bateriasMenu->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::Alterar);
+    m_bateriasMenu->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::Excluir);
+    m_bateriasMenu->addSeparator();
+    m_bateriasMenu->addAction(QStringLiteral("Iniciar"), this, &TFrmBaterias::Iniciar);
+    m_bateriasGrade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_bateriasGrade, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_bateriasMenu->popup(m_bateriasGrade->viewport()->mapToGlobal(p)); });
+
+    m_inscritosGrade = new Grade(&dm.QPilotosBateria, this);
+    m_inscritosGrade->setObjectName(QStringLiteral("inscritosGrade"));
+    m_inscritosGrade->horizontalHeader()->setSectionsClickable(false);
+    m_inscritosGrade->setColunas({
+        {QStringLiteral("posicaolargada"), QStringLiteral("Ordem"), 50, direita},
+        {QStringLiteral("piloto"), QStringLiteral("Nome"), 220},
+        {QStringLiteral("numero"), QStringLiteral("Número"), 60},
+        {QStringLiteral("categoria"), QStringLiteral("Categoria"), 120},
+        {QStringLiteral("veiculo"), QStringLiteral("Veículo"), 120},
+        {QStringLiteral("equipe"), QStringLiteral("Equipe"), 120},
+    });
+    connect(m_inscritosGrade, &QAbstractItemView::doubleClicked, this, &TFrmBaterias::AlterarInscricao);
+
+    m_inscritosMenu = new QMenu(this);
+    m_inscritosMenu->addAction(QStringLiteral("Incluir"), this, &TFrmBaterias::IncluirInscricao);
+    m_inscritosMenu->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::AlterarInscricao);
+    m_inscritosMenu->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::ExcluirInscricao);
+    m_inscritosMenu->addSeparator();
+    // Produced by the documents windows; disabled until connected.
+    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade"))->setEnabled(false);
+    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"))
+        ->setEnabled(false);
+    m_inscritosGrade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_inscritosGrade, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        m_inscritosMenu->popup(m_inscritosGrade->viewport()->mapToGlobal(p));
+    });
+}
+
+// --- keys -----------------------------------------------------------------
+
+bool TFrmBaterias::trataTecla(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_F1:
+        Novo();
+        return true;
+    case Qt::Key_F2:
+        Alterar();
+        return true;
+    case Qt::Key_F3:
+        Excluir();
+        return true;
+    case Qt::Key_F4:
+        Pontuacao();
+        return true;
+    case Qt::Key_F5:
+        IncluirInscricao();
+        return true;
+    case Qt::Key_F6:
+        Iniciar();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- opening and loading ----------------------------------------------------
+
+void TFrmBaterias::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFrmBaterias::FormShow()
+{
+    Protegido([&] {
+        if (m_ordem.isEmpty())
+            m_ordem = QString(Baterias::OrdemPadrao);
+        DM().TEventos.setSqlEAbre(QStringLiteral("select * from eventos order by datainicio desc"));
+        Carregar();
+    });
+}
+
+void TFrmBaterias::Carregar()
+{
+    Protegido([&] {
+        TDM& dm = DM();
+        if (m_ordem.isEmpty())
+            m_ordem = QString(Baterias::OrdemPadrao);
+        if (!dm.TEventos.isOpen() || dm.TEventos.isEmpty()) {
+            // No event: the heats grid shows nothing.
+            dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()), {-1});
+            Mensagens::informacao(QStringLiteral("Não existem eventos cadastrados!"));
+            return;
+        }
+        dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()),
+                                 {dm.TEventos.field(QStringLiteral("id"))});
+    });
+}
+
+void TFrmBaterias::mostraEventoAtual()
+{
+    const Dataset& ev = DM().TEventos;
+    const int linha = ev.linhaAtual();
+    m_eventoCombo->selecionaChave(linha >= 0 ? ev.valor(linha, QStringLiteral("id")) : QVariant());
+    const QString descricao =
+        linha >= 0 ? ev.valor(linha, QStringLiteral("descricao")).toString() : QString();
+    setWindowTitle(QStringLiteral("Baterias [") + descricao + QStringLiteral("]"));
+}
+
+QString TFrmBaterias::ordemSql() const
+{
+    // Descriptions sort ignoring letter case; dates and numbers by value.
+    return ClausulaOrdem(DM().db.dialeto(), m_ordem,
+                         {QStringLiteral("inicioprogramado"), QStringLiteral("duracaotempo"),
+                          QStringLiteral("duracaovoltas")});
+}
+
+void TFrmBaterias::tituloClicado(int coluna)
+{
+    const auto& colunas = m_bateriasGrade->modelo()->colunas();
+    if (coluna < 0 || coluna >= colunas.size())
+        return;
+    m_ordem = colunas.at(coluna).campo.toLower();
+    Carregar();
+}
+
+void TFrmBaterias::SeguirBateria()
+{
+    Protegido([&] {
+        TDM& dm = DM();
+        const Dataset& b = dm.TBaterias;
+        QVariant id = -1;
+        if (b.isOpen() && !b.isEmpty() && b.estado() != Dataset::Estado::Inserindo && b.linhaAtual() >= 0)
+            id = b.valor(b.linhaAtual(), QStringLiteral("id"));
+        dm.QPilotosBateria.setSqlEAbre(Baterias::SqlInscritosDaBateria(), {id});
+    });
+}
+
+void TFrmBaterias::done(int resultado)
+{
+    DM().TBaterias.cancel();
+    QDialog::done(resultado);
+}
+
+// --- heats ------------------------------------------------------------------
+
+void TFrmBaterias::Novo()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    Protegido([&] {
+        TDM& dm = DM();
+        if (!dm.TEventos.isOpen() || dm.TEventos.isEmpty()) {
+            Mensagens::informacao(QStringLiteral("Não existem eventos cadastrados!"));
+            return;
+        }
+        dm.TBaterias.append();
+        dm.TBaterias.setField(QStringLiteral("idevento"), dm.TEventos.field(QStringLiteral("id")));
+        if (auto* cad = Janelas::obtem<TFrmCadBaterias>())
+            Modal::exibe(cad);
+        dm.TBaterias.cancel();
+    });
+}
+
+void TFrmBaterias::Alterar()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    Protegido([&] {
+        Dataset& b = DM().TBaterias;
+        if (!b.isOpen() || b.isEmpty())
+            return;
+        b.edit();
+        if (auto* cad = Janelas::obtem<TFrmCadBaterias>())
+            Modal::exibe(cad);
+        b.cancel();
+    });
+}
+
+void TFrmBaterias::Excluir()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    Protegido([&] {
+        Dataset& b = DM().TBaterias;
+        if (!b.isOpen() || b.isEmpty())
+            return;
+        Mensagens::aviso(
+            QStringLiteral("ATENÇÃO: a exclusão desta bateria irá excluir também todos os tempos dos "
+                           "participantes relacionados!"));
+        if (Mensagens::mostra(Mensagens::Tipo::Confirmacao, Mensagens::Botoes::SimNao,
+                              QStringLiteral("Confirma a exclusão da bateria selecionada?")) ==
+            Mensagens::Resposta::Nao)
+            return;
+        // The heat's inscriptions and their passings go with it (database relations).
+        b.remove();
+    });
+}
+
+// --- inscriptions -------------------------------------------------------------
+
+void TFrmBaterias::IncluirInscricao()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    bool salvou = false;
+    Protegido([&] {
+        TDM& dm = DM();
+        const Dataset& b = dm.TBaterias;
+        if (!b.isOpen() || b.isEmpty() || b.linhaAtual() < 0) {
+            Mensagens::informacao(QStringLiteral("Não existem baterias cadastradas!"));
+            return;
+        }
+        const QVariant idbateria = b.valor(b.linhaAtual(), QStringLiteral("id"));
+        dm.TPilotosBateria.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=-1"));
+        dm.TPilotosBateria.append();
+        dm.TPilotosBateria.setField(QStringLiteral("idbateria"), idbateria);
+        dm.TPilotosBateria.setField(QStringLiteral("posicaolargada"),
+                                    Inscricao::ProximaPosicaoLargada(dm.db, idbateria.toLongLong()));
+        Cancelou = true;
+        if (auto* cad = Janelas::obtem<TFrmCadPilotoBateria>()) {
+            Modal::exibe(cad);
+            salvou = cad->salvou();
+        }
+    });
+    if (salvou)
+        OfereceTermoAposInscricao();
+}
+
+void TFrmBaterias::OfereceTermoAposInscricao()
+{
+    // The question "Emitir termo de responsabilidade?" and the term of the
+    // inscription saved last (the current row of QPilotosBateria: adult or
+    // minor by its idade) belong to the documents windows and go here.
+}
+
+void TFrmBaterias::AlterarInscricao()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    Protegido([&] {
+        TDM& dm = DM();
+        const Dataset& q = dm.QPilotosBateria;
+        if (!q.isOpen() || q.isEmpty() || q.linhaAtual() < 0)
+            return;
+        dm.TPilotosBateria.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=?"),
+                                       {q.valor(q.linhaAtual(), QStringLiteral("id"))});
+        if (dm.TPilotosBateria.isEmpty())
+            return;
+        dm.TPilotosBateria.edit();
+        if (auto* cad = Janelas::obtem<TFrmCadPilotoBateria>())
+            Modal::exibe(cad);
+    });
+}
+
+void TFrmBaterias::ExcluirInscricao()
+{
+    if (!Sessao::ExigeNivel(1))
+        return;
+    Protegido([&] {
+        TDM& dm = DM();
+        Dataset& q = dm.QPilotosBateria;
+        if (!q.isOpen() || q.isEmpty() || q.linhaAtual() < 0)
+            return;
+        if (Mensagens::mostra(
+                Mensagens::Tipo::Confirmacao, Mensagens::Botoes::SimNao,
+                QStringLiteral("Confirma a exclusão da participação do piloto nesta bateria?")) ==
+            Mensagens::Resposta::Nao)
+            return;
+        Inscricao::Exclui(dm.db, q.valor(q.linhaAtual(), QStringLiteral("id")).toLongLong());
+        q.requery();
+    });
+}
+
+// --- points and timing ---------------------------------------------------------
+
+void TFrmBaterias::Pontuacao()
+{
+    // The points-per-position window of the selected heat, once it is part of the program.
+    Protegido([&] { Modal::exibe(qobject_cast<QDialog*>(Janelas::obtem(QStringLiteral("TFrmPontuacao")))); });
+}
+
+void TFrmBaterias::Iniciar()
+{
+    // The selected heat must have inscriptions; then the spectator display
+    // and the timing window open for it.
+    Protegido([] { IniciarCronometragem(); });
+}

@@ -1,0 +1,22 @@
+#include "ui/registrations/TFrmCampeonatos.h"
+
+#include "core/data/TDM.h"
+
+#include <QMenu>
+
+TFrmCampeonatos::TFrmCampeonatos(QWidget* parent)
+    : JanelaLista({.titulo = "Cadastro de campeonatos",
+                   .dataset = &DM().TCampeonatos,
+                   .tabela = "campeonatos",
+                   .ordemPadrao = "descricao desc",
+                   .colunas = {{.campo = "descricao", .titulo = "Descrição", .largura = 740}},
+                   .localizar = true,
+                   .buscaSoComFoco = true,
+                   .confirmaExclusao = "Confirma a exclusão do campeonato selecionado?",
+                   .janelaEdicao = "TFrmCadCampeonato"},
+                  parent)
+{
+    QMenu* relatorios = adicionaMenu(QStringLiteral("Relatórios"));
+    m_pontuacaoCampeonato = relatorios->addAction(QStringLiteral("Pontuação no campeonato"));
+    m_pontuacaoCampeonato->setEnabled(false);
+}

@@ -1,0 +1,18 @@
+#include "ui/registrations/TFrmMarcas.h"
+
+#include "core/data/TDM.h"
+
+TFrmMarcas::TFrmMarcas(QWidget* parent)
+    : JanelaLista({.titulo = "Marcas",
+                   .dataset = &DM().TMarcas,
+                   .tabela = "marcas",
+                   .ordemPadrao = "descricao",
+                   .colunas = {{.campo = "descricao", .titulo = "Descrição", .largura = 740}},
+                   .alterarVazioInsere = true,
+                   .avisoExclusao = "ATENÇÃO: a exclusão desta marca irá excluir também todas os veículos "
+                                    "relacionados e suas participações em baterias de eventos!",
+                   .confirmaExclusao = "Confirma a exclusão da marca selecionada?",
+                   .janelaEdicao = "TFrmCadMarcas"},
+                  parent)
+{
+}
