@@ -223,6 +223,11 @@ QStringList DialetoSqlite::esquema() const
         // the referencing columns of the cascading deletes.
         QStringLiteral("create index tempos_inscricao on tempos (idpilotobateria, volta, tipo, tempo)"),
         QStringLiteral("create index tempos_data on tempos (data)"),
+        // Passings of an inscription by instant: the history of a heat in
+        // time order, the passings without driver since a heat's start
+        // (idpilotobateria is null) and the passings since the scheduled end
+        // (additional laps), each read without going through the whole heat.
+        QStringLiteral("create index tempos_inscricao_data on tempos (idpilotobateria, data)"),
         QStringLiteral("create index pilotosbateria_bateria on pilotosbateria (idbateria, posicaolargada)"),
         QStringLiteral("create index pilotosbateria_piloto on pilotosbateria (idpiloto)"),
         QStringLiteral("create index pilotosbateria_veiculo on pilotosbateria (idveiculo)"),

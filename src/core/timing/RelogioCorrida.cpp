@@ -1,0 +1,45 @@
+#include "core/timing/RelogioCorrida.h"
+
+#include "core/data/Database.h"
+
+EstadoRelogio RelogioOperador(const Bateria& bateria, DataHora agora)
+{
+    const DataHora inicio = bateria.inicio.value_or(agora);
+    const DataHora fim = bateria.fimProgramado();
+    EstadoRelogio e;
+    e.decorrido = TextoDecorrido(agora, inicio);
+    e.tempoEsgotado = agora > fim;
+    e.restante = e.tempoEsgotado ? QStringLiteral("0:00:00") : TextoRestante(agora, fim);
+    return e;
+}
+
+EstadoRelogio RelogioEspectador(const Bateria& bateria, DataHora agora)
+{
+    const DataHora inicio = bateria.inicio.value_or(agora);
+    const DataHora fim = bateria.fimProgramado();
+    EstadoRelogio e;
+    e.decorrido = TextoDecorridoEspectador(agora, inicio);
+    e.tempoEsgotado = agora > fim;
+    e.restante = e.tempoEsgotado ? QStringLiteral("00:00") : TextoRestanteEspectador(agora, fim);
+    return e;
+}
+
+EstadoVoltasAdicionais VerVoltasAdicionais(Database& db, const Bateria& bateria, qint64 voltasLider,
+                                           bool voltasAdicionaisAtivas)
+{
+    if (!bateria.iniciada())
+        return {QStringLiteral("00"), false};
+    const EstadoVoltasAdicionais semContagem{TextoContador(bateria.voltasAdicionais()), false};
+    // Before the leader's crossing after the time was up the lowest lap is
+    // not used, so it is not even looked for.
+    if (!voltasAdicionaisAtivas)
+        return semContagem;
+    const QVariant v = db.valor(QStringLiteral("select min(volta) as v from ctempos where idbateria=? and data>=?"),
+                                {bateria.id, bateria.fimProgramado()});
+    if (v.isNull())
+        return semContagem;
+    const qint64 ultimaVolta = v.toLongLong() + bateria.voltasAdicionais();
+    if (voltasLider > ultimaVolta)
+        return {QStringLiteral("00"), true};
+    return {TextoContador(ultimaVolta - voltasLider), false};
+}

@@ -1,0 +1,137 @@
+#include "core/timing/Voltas.h"
+
+#include "core/data/Database.h"
+
+#include <QSqlQuery>
+#include <limits>
+
+qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
+{
+    return db.valor(QStringLiteral("select id from pilotosbateria where numero=? and idbateria=? order by id"),
+                    {numero, bateria})
+        .toLongLong();
+}
+
+PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante)
+{
+    const QString n = numero.trimmed();
+    PassagemGravada p;
+    p.inscricao = n.isEmpty() ? 0 : InscricaoDoNumero(db, bateria.id, n);
+
+    if (p.inscricao == 0) {
+        p.tipo = SemPiloto;
+        p.id = db.executa(QStringLiteral("insert into tempos (data, tipo) values (?, ?)"), {instante, int(SemPiloto)})
+                   .lastInsertId()
+                   .toLongLong();
+        return p;
+    }
+
+    // The car's previous row is its highest lap. A passing below the minimum
+    // shares that number with the counted row before it; the lap is timed
+    // from the counted row, as CorrigeVoltas times it, so a correction never
+    // changes the time of a lap that was recorded right.
+    QSqlQuery anterior = db.executa(
+        QStringLiteral("select volta, data from tempos where idpilotobateria=? "
+                       "and volta=(select max(volta) from tempos where idpilotobateria=?) "
+                       "order by case when tipo=2 then 1 else 0 end, data desc, id desc limit 1"),
+        {p.inscricao, p.inscricao});
+    qint64 voltaAnterior = 0;
+    if (anterior.next()) {
+        voltaAnterior = anterior.value(0).toLongLong();
+        p.volta = voltaAnterior + 1;
+        p.tempo = MilissegundosEntre(anterior.value(1).toDouble(), instante);
+    } else {
+        // An inscription added after the start has no row at all: its first
+        // passing is its lap 0, timed from the start (0 for a heat that was
+        // never started).
+        p.volta = 0;
+        p.tempo = bateria.inicio ? MilissegundosEntre(*bateria.inicio, instante) : 0;
+    }
+    anterior = QSqlQuery();
+
+    p.tipo = VoltaContada;
+    if (p.tempo < bateria.tempoMinimo) {
+        p.tipo = AbaixoDoMinimo;
+        p.volta = voltaAnterior;
+    }
+    // The column holds 32 bits; no real lap comes near 24 days.
+    p.tempo = qMin<qint64>(p.tempo, std::numeric_limits<qint32>::max());
+
+    p.id = db.executa(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+                                     "values (?, ?, ?, ?, ?)"),
+                      {instante, p.inscricao, p.volta, p.tempo, p.tipo})
+               .lastInsertId()
+               .toLongLong();
+    return p;
+}
+
+void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao)
+{
+    // Without a start there is nothing to time the laps from.
+    if (inscricao <= 0 || !bateria.inicio)
+        return;
+    const DataHora inicio = *bateria.inicio;
+    db.executa(QStringLiteral("update tempos set data=? where volta=0 and idpilotobateria=?"), {inicio, inscricao});
+
+    struct Linha {
+        qint64 id;
+        DataHora data;
+        qint64 volta;
+        qint64 tempo;
+        int tipo;
+    };
+    QVector<Linha> linhas;
+    {
+        QSqlQuery q = db.executa(QStringLiteral("select id, data, volta, tempo, tipo from tempos "
+                                                "where idpilotobateria=? and ((tipo=0 and volta>0) or tipo=2) "
+                                                "order by data, id"),
+                                 {inscricao});
+        while (q.next())
+            linhas.append({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toLongLong(),
+                           q.value(3).toLongLong(), q.value(4).toInt()});
+    }
+
+    qint64 voltas = 0;
+    DataHora anterior = inicio;
+    for (const Linha& l : linhas) {
+        qint64 volta = l.volta;
+        qint64 tempo = l.tempo;
+        if (l.tipo == VoltaContada) {
+            volta = ++voltas;
+            tempo = qMin<qint64>(MilissegundosEntre(anterior, l.data), std::numeric_limits<qint32>::max());
+            anterior = l.data;
+        } else {
+            volta = voltas;
+        }
+        if (volta != l.volta || tempo != l.tempo)
+            db.executa(QStringLiteral("update tempos set volta=?, tempo=? where id=?"), {volta, tempo, l.id});
+    }
+}
+
+void RemoveUltimaVolta(Database& db, qint64 inscricao)
+{
+    db.executa(QStringLiteral("delete from tempos where idpilotobateria=? "
+                              "and volta=(select max(volta) from tempos where idpilotobateria=?)"),
+               {inscricao, inscricao});
+}
+
+void RemovePassagem(Database& db, const Bateria& bateria, qint64 idPassagem, qint64 inscricao)
+{
+    Transacao t(db);
+    db.executa(QStringLiteral("delete from tempos where id=?"), {idPassagem});
+    CorrigeVoltas(db, bateria, inscricao);
+    t.confirma();
+}
+
+PassagemGravada SubstituiPassagem(Database& db, const Bateria& bateria, qint64 idPassagem,
+                                  qint64 inscricaoAntiga, const QString& numero, DataHora instante)
+{
+    Transacao t(db);
+    db.executa(QStringLiteral("delete from tempos where id=?"), {idPassagem});
+    const PassagemGravada p = GravaPassagem(db, bateria, numero, instante);
+    CorrigeVoltas(db, bateria, p.inscricao);
+    if (inscricaoAntiga > 0 && inscricaoAntiga != p.inscricao)
+        CorrigeVoltas(db, bateria, inscricaoAntiga);
+    t.confirma();
+    return p;
+}

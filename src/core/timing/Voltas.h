@@ -1,0 +1,58 @@
+#pragma once
+// Writing and correcting passings (rows of tempos). These functions only touch
+// the database; the timing window asks its questions first and reloads the
+// standings afterwards.
+//
+// Kinds of passing (tempos.tipo): 0 a counted lap, 1 a passing without
+// driver, 2 a passing sooner than the heat's minimum lap time (stored, not
+// counted, carrying the lap number of the car's previous passing). The start
+// rows (lap 0) have no kind.
+
+#include "core/timing/Bateria.h"
+
+class Database;
+
+enum TipoPassagem { VoltaContada = 0, SemPiloto = 1, AbaixoDoMinimo = 2 };
+
+struct PassagemGravada {
+    qint64 id = 0;
+    qint64 inscricao = 0; // 0 for a passing without driver
+    qint64 volta = 0;
+    qint64 tempo = 0;
+    int tipo = SemPiloto;
+};
+
+// The inscription of the heat with this race number (compared as given), 0 when none.
+qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero);
+
+// Writes one passing of `numero` (trimmed) at `instante` and returns it. A
+// number that is empty or not inscribed in the heat gives a passing without
+// driver. Otherwise the lap follows the car's highest lap and is timed from
+// that lap's counted row (or from the start when the car has no row); a
+// passing sooner than the minimum lap time keeps the previous lap number and
+// is not counted. One insert: outside a transaction it is on disk when this
+// returns.
+PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante);
+
+// Renumbers and re-times the laps of one inscription after a correction: the
+// start row takes the heat's start instant; the counted laps, in time order,
+// are numbered 1, 2, 3... and each is timed from the previous counted lap
+// (the first from the start); a passing below the minimum lap time takes the
+// number of the last counted lap before it and keeps its time. Inscription 0
+// (a passing without driver) changes nothing. Runs inside the caller's
+// transaction when there is one.
+void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao);
+
+// Removes every row of the inscription's highest lap number (a kind-2 row
+// sharing it included; the start row when it has nothing else).
+void RemoveUltimaVolta(Database& db, qint64 inscricao);
+
+// Removes one passing and corrects the laps of its inscription (0 when it had
+// none), in one transaction.
+void RemovePassagem(Database& db, const Bateria& bateria, qint64 idPassagem, qint64 inscricao);
+
+// Replaces a passing by a new one of `numero` at `instante` and corrects the
+// laps of the new inscription and of the old one when it differs, in one
+// transaction. Returns the new passing.
+PassagemGravada SubstituiPassagem(Database& db, const Bateria& bateria, qint64 idPassagem,
+                                  qint64 inscricaoAntiga, const QString& numero, DataHora instante);
