@@ -8,15 +8,18 @@ namespace {
 QString g_usuario;
 QString g_terminal;
 int g_nivel = -1;
+qint64 g_id = -1;
 } // namespace
 
 QString Usuario() { return g_usuario; }
 int NivelUsuario() { return g_nivel; }
 QString Terminal() { return g_terminal; }
 bool Conectado() { return g_nivel >= 0; }
+qint64 IdUsuario() { return g_id; }
 
-void Entra(const QString& usuario, int nivel, const QString& terminal)
+void Entra(const QString& usuario, int nivel, const QString& terminal, qint64 id)
 {
+    g_id = id;
     g_usuario = usuario;
     g_nivel = nivel;
     g_terminal = terminal;
@@ -26,6 +29,7 @@ void Sai()
 {
     g_usuario.clear();
     g_nivel = -1;
+    g_id = -1;
 }
 
 void AtualizaUsuario(const QString& usuario, int nivel)

@@ -12,8 +12,11 @@ QString Usuario();
 int NivelUsuario(); // -1 while nobody is signed in
 QString Terminal();
 bool Conectado();
+qint64 IdUsuario(); // -1 while nobody is signed in
 
-void Entra(const QString& usuario, int nivel, const QString& terminal);
+// `id` is the user's row in usuarios, which tells a later edit of that row
+// apart from the edit of another user of the same name.
+void Entra(const QString& usuario, int nivel, const QString& terminal, qint64 id = -1);
 void Sai();
 // Renaming or re-levelling the signed-in user takes effect at once.
 void AtualizaUsuario(const QString& usuario, int nivel);

@@ -1,0 +1,186 @@
+#include "ui/shell/TFrmUsuarios.h"
+
+#include "core/common/Mensagens.h"
+#include "core/data/TDM.h"
+#include "core/shell/Sessao.h"
+#include "core/shell/Usuarios.h"
+#include "ui/common/Grade.h"
+#include "ui/common/Protegido.h"
+#include "ui/shell/Imagens.h"
+#include "ui/shell/Janelas.h"
+#include "ui/shell/TForm1.h"
+#include "ui/shell/TFrmCadUsu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TFrmUsuarios::TFrmUsuarios(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_grade(new Grade(&DM().QUsuarios, this))
+{
+    setWindowTitle(QStringLiteral("Usuarios"));
+    resize(480, 360);
+
+    auto* barra = new QToolBar(this);
+    barra->setIconSize(QSize(32, 32));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_novoAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("+"), QColor(0, 130, 70)),
+                                    QStringLiteral("          Novo [F1]         "));
+    m_novoAction->setToolTip(QStringLiteral("Cadastrar \nnovo usuário"));
+    m_alterarAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("A"), QColor(30, 90, 170)),
+                                       QStringLiteral("Alterar [F2]"));
+    m_alterarAction->setToolTip(QStringLiteral("Alterar\nusuário"));
+    m_excluirAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("-"), QColor(190, 30, 30)),
+                                       QStringLiteral("Excluir [F3]"));
+    m_excluirAction->setToolTip(QStringLiteral("Excluir\nusuário"));
+    QAction* sair = barra->addAction(Imagens::IconeBarra(QStringLiteral("X"), QColor(90, 90, 90)),
+                                     QStringLiteral("Sair [ESC]"));
+    connect(m_novoAction, &QAction::triggered, this, &TFrmUsuarios::NovoClick);
+    connect(m_alterarAction, &QAction::triggered, this, &TFrmUsuarios::AlterarClick);
+    connect(m_excluirAction, &QAction::triggered, this, &TFrmUsuarios::ExcluirClick);
+    connect(sair, &QAction::triggered, this, &QDialog::reject);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* cadastro = menus->addMenu(QStringLiteral("Cadastro"));
+    connect(cadastro->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TFrmUsuarios::NovoClick);
+    connect(cadastro->addAction(QStringLiteral("Alterar")), &QAction::triggered, this, &TFrmUsuarios::AlterarClick);
+    connect(cadastro->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TFrmUsuarios::ExcluirClick);
+    cadastro->addSeparator();
+    connect(cadastro->addAction(QStringLiteral("Sair")), &QAction::triggered, this, &QDialog::reject);
+
+    // Columns titled by their column names; the level by its caption.
+    m_grade->setColunas({
+        {QStringLiteral("nome"), QStringLiteral("nome"), 200},
+        {QStringLiteral("nivel"), QStringLiteral("nivel"), 160, Qt::AlignLeft | Qt::AlignVCenter,
+         [](const Dataset& ds, int linha) { return Usuarios::TextoNivelLista(ds.valor(linha, QStringLiteral("nivel"))); }},
+    });
+    m_grade->installEventFilter(this);
+    connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { AlterarClick(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(m_grade, 1);
+}
+
+void TFrmUsuarios::abreUsuarios()
+{
+    Dataset& usuarios = DM().QUsuarios;
+    if (!usuarios.isOpen())
+        usuarios.setSqlEAbre(QStringLiteral("select * from usuarios"));
+}
+
+void TFrmUsuarios::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Protegido([] {
+        Dataset& usuarios = DM().QUsuarios;
+        usuarios.setSql(QStringLiteral("select * from usuarios"));
+        usuarios.requery();
+    });
+    QApplication::restoreOverrideCursor();
+    m_grade->setFocus();
+}
+
+void TFrmUsuarios::NovoClick()
+{
+    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+        return;
+    auto* cadastro = Janelas::obtem<TFrmCadUsu>();
+    if (!cadastro)
+        return;
+    Protegido([cadastro] {
+        abreUsuarios();
+        cadastro->Nome()->clear();
+        DM().QUsuarios.append();
+        cadastro->exec();
+    });
+}
+
+void TFrmUsuarios::AlterarClick()
+{
+    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+        return;
+    auto* cadastro = Janelas::obtem<TFrmCadUsu>();
+    if (!cadastro)
+        return;
+    Protegido([cadastro] {
+        abreUsuarios();
+        Dataset& usuarios = DM().QUsuarios;
+        if (usuarios.isEmpty()) {
+            Mensagens::informacao(QStringLiteral("Não existem usuários a serem alterados!"));
+            return;
+        }
+        cadastro->Nome()->setText(usuarios.asString(QStringLiteral("nome")));
+        cadastro->Senha()->clear();
+        cadastro->Senha2()->clear();
+        cadastro->DefineNivel(int(usuarios.asInt(QStringLiteral("nivel"))));
+        usuarios.edit();
+        cadastro->exec();
+    });
+}
+
+void TFrmUsuarios::ExcluirClick()
+{
+    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+        return;
+    Protegido([] {
+        abreUsuarios();
+        Dataset& usuarios = DM().QUsuarios;
+        if (usuarios.isEmpty()) {
+            Mensagens::informacao(QStringLiteral("Não existem usuários a serem excluídos!"));
+            return;
+        }
+        if (Mensagens::confirma(QStringLiteral("Confirma a exclusão do registro selecionado?")))
+            usuarios.remove();
+    });
+}
+
+bool TFrmUsuarios::trataTecla(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_F1:
+        NovoClick();
+        return true;
+    case Qt::Key_F2:
+        AlterarClick();
+        return true;
+    case Qt::Key_F3:
+    case Qt::Key_Delete:
+        ExcluirClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFrmUsuarios::keyPressEvent(QKeyEvent* e)
+{
+    if (!trataTecla(e->key()))
+        QDialog::keyPressEvent(e);
+}
+
+bool TFrmUsuarios::eventFilter(QObject* obj, QEvent* e)
+{
+    // The grid would take F2 and Delete for itself; the window sees them first.
+    if (obj == m_grade && e->type() == QEvent::KeyPress && trataTecla(static_cast<QKeyEvent*>(e)->key()))
+        return true;
+    return QDialog::eventFilter(obj, e);
+}
+
+void TFrmUsuarios::done(int r)
+{
+    QDialog::done(r);
+    if (auto* principal = Janelas::obtem<TForm1>())
+        principal->RecarregaUsuarios();
+}
