@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QScreen>
 
 QStringList ListaJanelas()
 {
@@ -140,6 +141,10 @@ bool Inicio::Cria()
 int Inicio::Executa()
 {
     m_splash->hide();
+    // Without a window manager "maximised" means nothing: start at the size
+    // of the screen's work area so the window still fills it.
+    if (QScreen* tela = m_principal->screen())
+        m_principal->setGeometry(tela->availableGeometry());
     m_principal->showMaximized();
     if (Finalizacao::Pedida())
         return Finalizacao::Codigo();
