@@ -7,6 +7,8 @@
 #include "ui/common/Protegido.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -138,4 +140,18 @@ void JanelaEdicao::done(int resultado)
     if (m_dataset->emEdicao())
         m_dataset->cancel();
     QDialog::done(resultado);
+}
+
+QLineEdit* JanelaEdicao::campoTexto(QWidget* pai, int maximo)
+{
+    auto* e = new QLineEdit(pai);
+    e->setMaxLength(maximo);
+    return e;
+}
+
+void JanelaEdicao::rotulado(QGridLayout* g, const QString& rotulo, QWidget* campo, int linha, int coluna,
+                            int colunas)
+{
+    g->addWidget(new QLabel(rotulo, campo->parentWidget()), linha, coluna, 1, colunas);
+    g->addWidget(campo, linha + 1, coluna, 1, colunas);
 }

@@ -33,6 +33,8 @@
 
 #include <QDialog>
 
+class QGridLayout;
+class QLineEdit;
 class NavegacaoCampos;
 class QLabel;
 class QPushButton;
@@ -61,6 +63,12 @@ public Q_SLOTS:
 protected:
     // The area under the banner that holds the fields.
     QWidget* corpo() const { return m_corpo; }
+
+    // A line edit of at most `maximo` characters.
+    static QLineEdit* campoTexto(QWidget* pai, int maximo);
+    // Puts a label over its field in a grid (the label on `linha`, the field below).
+    static void rotulado(QGridLayout* g, const QString& rotulo, QWidget* campo, int linha, int coluna,
+                         int colunas = 1);
 
     // Called when the window is shown, after the fields show the record and
     // before the first field takes the focus.

@@ -9,31 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-QLineEdit* texto(QWidget* pai, int maximo)
-{
-    auto* e = new QLineEdit(pai);
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// A label over its field.
-void rotulado(QGridLayout* g, const QString& rotulo, QWidget* campo, int linha, int coluna, int colunas = 1)
-{
-    g->addWidget(new QLabel(rotulo, campo->parentWidget()), linha, coluna, 1, colunas);
-    g->addWidget(campo, linha + 1, coluna, 1, colunas);
-}
-} // namespace
-
 TFrmCadEventos::TFrmCadEventos(QWidget* parent)
     : JanelaEdicao(&DM().TEventos, QStringLiteral("Cadastro de eventos"), QStringLiteral("Eventos..."), parent)
 {
     QWidget* c = corpo();
-    m_descricaoEdit = texto(c, 50);
-    m_cidadeEdit = texto(c, 50);
-    m_ufEdit = texto(c, 2);
+    m_descricaoEdit = campoTexto(c, 50);
+    m_cidadeEdit = campoTexto(c, 50);
+    m_ufEdit = campoTexto(c, 2);
     m_ufEdit->setMaximumWidth(40);
-    m_promocaoEdit = texto(c, 50);
+    m_promocaoEdit = campoTexto(c, 50);
     m_dataInicioEdit = new CampoMascara(CampoMascara::Data, c);
     m_dataFinalEdit = new CampoMascara(CampoMascara::Data, c);
     m_telefoneEdit = new CampoMascara(CampoMascara::Telefone, c);

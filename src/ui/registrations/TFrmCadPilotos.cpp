@@ -14,22 +14,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-QLineEdit* texto(QWidget* pai, int maximo)
-{
-    auto* e = new QLineEdit(pai);
-    e->setMaxLength(maximo);
-    return e;
-}
-
-// A label over its field.
-void rotulado(QGridLayout* g, const QString& rotulo, QWidget* campo, int linha, int coluna, int colunas = 1)
-{
-    g->addWidget(new QLabel(rotulo, campo->parentWidget()), linha, coluna, 1, colunas);
-    g->addWidget(campo, linha + 1, coluna, 1, colunas);
-}
-} // namespace
-
 TFrmCadPilotos::TFrmCadPilotos(QWidget* parent)
     : JanelaEdicao(&DM().TPilotos, QStringLiteral("Cadastro de pilotos"), QStringLiteral("Pilotos..."), parent)
 {
@@ -40,27 +24,27 @@ TFrmCadPilotos::TFrmCadPilotos(QWidget* parent)
 
     // Dados do piloto.
     auto* dados = new QWidget;
-    m_nomeEdit = texto(dados, 50);
-    m_apelidoEdit = texto(dados, 20);
+    m_nomeEdit = campoTexto(dados, 50);
+    m_apelidoEdit = campoTexto(dados, 20);
     m_nascimentoEdit = new CampoMascara(CampoMascara::Data, dados);
-    m_rgEdit = texto(dados, 20);
+    m_rgEdit = campoTexto(dados, 20);
     m_cpfEdit = new CampoMascara(CampoMascara::Cpf, dados);
-    m_cidadeEdit = texto(dados, 50);
-    m_ufEdit = texto(dados, 2);
+    m_cidadeEdit = campoTexto(dados, 50);
+    m_ufEdit = campoTexto(dados, 2);
     m_ufEdit->setMaximumWidth(40);
-    m_enderecoEdit = texto(dados, 50);
-    m_numeroEdit = texto(dados, 5);
-    m_bairroEdit = texto(dados, 50);
-    m_complementoEdit = texto(dados, 20);
+    m_enderecoEdit = campoTexto(dados, 50);
+    m_numeroEdit = campoTexto(dados, 5);
+    m_bairroEdit = campoTexto(dados, 50);
+    m_complementoEdit = campoTexto(dados, 20);
     m_estadoCivilCombo = new QComboBox(dados);
     m_estadoCivilCombo->addItems({QStringLiteral("Casado"), QStringLiteral("Solteiro")});
     m_cepEdit = new CampoMascara(CampoMascara::Cep, dados);
     m_telefoneEdit = new CampoMascara(CampoMascara::Telefone, dados);
     m_telefoneContatoEdit = new CampoMascara(CampoMascara::Telefone, dados);
     m_celularEdit = new CampoMascara(CampoMascara::Telefone, dados);
-    m_tipoSangueEdit = texto(dados, 3);
+    m_tipoSangueEdit = campoTexto(dados, 3);
     m_tipoSangueEdit->setMaximumWidth(50);
-    m_emailEdit = texto(dados, 100);
+    m_emailEdit = campoTexto(dados, 100);
 
     auto* g = new QGridLayout(dados);
     g->setVerticalSpacing(2);
@@ -87,11 +71,11 @@ TFrmCadPilotos::TFrmCadPilotos(QWidget* parent)
 
     // Filiação / dados dos responsáveis.
     auto* filiacao = new QWidget;
-    m_paiEdit = texto(filiacao, 50);
-    m_maeEdit = texto(filiacao, 50);
+    m_paiEdit = campoTexto(filiacao, 50);
+    m_maeEdit = campoTexto(filiacao, 50);
     auto* outro = new QGroupBox(QStringLiteral(" Outro responsável: "), filiacao);
-    m_nomeResponsavelEdit = texto(outro, 50);
-    m_rgResponsavelEdit = texto(outro, 20);
+    m_nomeResponsavelEdit = campoTexto(outro, 50);
+    m_rgResponsavelEdit = campoTexto(outro, 20);
     m_cpfResponsavelEdit = new CampoMascara(CampoMascara::Cpf, outro);
     auto* go = new QGridLayout(outro);
     go->setVerticalSpacing(2);
