@@ -1,0 +1,232 @@
+#include "ui/scoring/TFrmPontuacao.h"
+
+#include "core/common/Mensagens.h"
+#include "core/data/TDM.h"
+#include "core/scoring/Pontuacao.h"
+#include "core/shell/Sessao.h"
+#include "ui/common/Grade.h"
+#include "ui/common/Modal.h"
+#include "ui/common/Protegido.h"
+#include "ui/common/TeclasJanela.h"
+#include "ui/shell/Janelas.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The heat current in TBaterias, 0 when there is none (or it is not saved yet).
+qint64 bateriaSelecionada()
+{
+    const Dataset& baterias = DM().TBaterias;
+    if (!baterias.isOpen() || baterias.linhaAtual() < 0 || baterias.estado() == Dataset::Estado::Inserindo)
+        return 0;
+    return baterias.asInt(QStringLiteral("id"));
+}
+
+} // namespace
+
+TFrmPontuacao::TFrmPontuacao(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Pontuação"));
+
+    montaMenus();
+    montaBarra();
+
+    m_grade = new Grade(&DM().TPontuacaoBateria, this);
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    m_grade->setColunas({
+        {QStringLiteral("posicao"), QStringLiteral("Posição"), 45, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("pontos"), QStringLiteral("Pontuação"), 100, Qt::AlignCenter},
+    });
+    m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const auto& [texto, slot] : {std::pair{QStringLiteral("Novo"), &TFrmPontuacao::Novo},
+                                      std::pair{QStringLiteral("Alterar"), &TFrmPontuacao::Alterar},
+                                      std::pair{QStringLiteral("Excluir"), &TFrmPontuacao::Excluir}}) {
+        auto* a = new QAction(texto, m_grade);
+        connect(a, &QAction::triggered, this, slot);
+        m_grade->addAction(a);
+    }
+    connect(m_grade, &QAbstractItemView::doubleClicked, this, &TFrmPontuacao::Alterar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menus);
+    layout->addWidget(m_barra);
+    layout->addWidget(m_grade, 1);
+
+    // Not resizable: wide enough for the tool bar.
+    setFixedSize(qMax(m_barra->sizeHint().width(), 380), 420);
+
+    // The window sees every key before its controls.
+    new TeclasJanela(this, [this](QWidget*, QKeyEvent* e) { return trataTecla(e); });
+}
+
+void TFrmPontuacao::montaMenus()
+{
+    m_menus = new QMenuBar(this);
+    m_menuCadastro = m_menus->addMenu(QStringLiteral("Cadastro"));
+    // "Novo" of this menu has never been connected to anything; the tool
+    // button, F1 and the grid's menu add a row.
+    m_menuCadastro->addAction(QStringLiteral("Novo"));
+    m_menuCadastro->addAction(QStringLiteral("Alterar"), this, &TFrmPontuacao::Alterar);
+    m_menuCadastro->addAction(QStringLiteral("Excluir"), this, &TFrmPontuacao::Excluir);
+    m_menuCadastro->addSeparator();
+    m_menuCadastro->addAction(QStringLiteral("Sair"), this, &TFrmPontuacao::Sair);
+}
+
+void TFrmPontuacao::montaBarra()
+{
+    m_barra = new QToolBar(this);
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_barra->setIconSize(QSize(24, 24));
+    m_barra->setMovable(false);
+    auto botao = [this](const QString& texto, QStyle::StandardPixmap icone, auto slot) {
+        QAction* a = m_barra->addAction(style()->standardIcon(icone), texto);
+        connect(a, &QAction::triggered, this, slot);
+        if (auto* b = qobject_cast<QToolButton*>(m_barra->widgetForAction(a))) {
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+    };
+    botao(QStringLiteral("      Novo [F1]      "), QStyle::SP_FileIcon, &TFrmPontuacao::Novo);
+    botao(QStringLiteral("Alterar [F2]"), QStyle::SP_FileDialogDetailedView, &TFrmPontuacao::Alterar);
+    botao(QStringLiteral("Excluir [F3]"), QStyle::SP_TrashIcon, &TFrmPontuacao::Excluir);
+
+    // "Padrão" opens the menu of standard tables just below itself.
+    m_menuPadrao = new QMenu(this);
+    const auto& tabelas = Pontuacao::TabelasPadrao();
+    for (int i = 0; i < tabelas.size(); ++i)
+        m_menuPadrao->addAction(tabelas.at(i).nome, this, [this, i] { AdotaPadrao(i); });
+    m_padraoButton = new QToolButton(m_barra);
+    m_padraoButton->setText(QStringLiteral("Padrão"));
+    m_padraoButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    m_padraoButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_padraoButton->setMenu(m_menuPadrao);
+    m_padraoButton->setPopupMode(QToolButton::InstantPopup);
+    m_padraoButton->setAutoRaise(true);
+    m_padraoButton->setFocusPolicy(Qt::NoFocus);
+    m_barra->addWidget(m_padraoButton);
+
+    botao(QStringLiteral("Sair [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPontuacao::Sair);
+}
+
+bool TFrmPontuacao::trataTecla(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        Sair();
+        return true;
+    case Qt::Key_F1:
+        Novo();
+        return true;
+    case Qt::Key_F2:
+        Alterar();
+        return true;
+    default:
+        // F3 is named by "Excluir [F3]" but has never deleted.
+        return false;
+    }
+}
+
+void TFrmPontuacao::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    Protegido([&] { FormShow(); });
+    m_grade->setFocus();
+}
+
+void TFrmPontuacao::FormShow()
+{
+    m_idBateria = bateriaSelecionada();
+    DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+}
+
+void TFrmPontuacao::done(int resultado)
+{
+    Dataset& ds = DM().TPontuacaoBateria;
+    if (ds.emEdicao())
+        ds.cancel();
+    QDialog::done(resultado);
+}
+
+QDialog* TFrmPontuacao::janelaEdicao() const
+{
+    return qobject_cast<QDialog*>(Janelas::obtem(QStringLiteral("TFrmCadPontuacao")));
+}
+
+void TFrmPontuacao::Novo()
+{
+    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+        return;
+    Protegido([&] {
+        Dataset& ds = DM().TPontuacaoBateria;
+        QDialog* edicao = janelaEdicao();
+        if (!edicao || m_idBateria <= 0 || !ds.isOpen())
+            return;
+        const int posicao = Pontuacao::PosicaoProposta(DM().db, m_idBateria);
+        ds.append();
+        ds.setField(QStringLiteral("posicao"), posicao);
+        ds.setField(QStringLiteral("idbateria"), m_idBateria);
+        // A saved row takes its place in position order.
+        if (Modal::exibe(edicao) == QDialog::Accepted)
+            ds.requery();
+    });
+}
+
+void TFrmPontuacao::Alterar()
+{
+    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+        return;
+    Protegido([&] {
+        Dataset& ds = DM().TPontuacaoBateria;
+        QDialog* edicao = janelaEdicao();
+        if (!edicao || !ds.isOpen() || ds.isEmpty())
+            return;
+        ds.edit();
+        if (Modal::exibe(edicao) == QDialog::Accepted)
+            ds.requery();
+    });
+}
+
+void TFrmPontuacao::Excluir()
+{
+    Protegido([&] {
+        Dataset& ds = DM().TPontuacaoBateria;
+        if (!ds.isOpen() || ds.isEmpty())
+            return;
+        if (!Mensagens::confirma(QStringLiteral("Confirma a exclusão da pontuação selecionada?")))
+            return;
+        ds.remove();
+    });
+}
+
+void TFrmPontuacao::AdotaPadrao(int indice)
+{
+    const auto& tabelas = Pontuacao::TabelasPadrao();
+    if (indice < 0 || indice >= tabelas.size() || m_idBateria <= 0)
+        return;
+    Protegido([&] {
+        if (!Pontuacao::AdotaPadrao(DM().db, m_idBateria, tabelas.at(indice)))
+            return;
+        DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+    });
+}
