@@ -7,6 +7,7 @@
 #include "ui/data/JanelasDados.h"
 #include "ui/data/TFrmAlteraBanco.h"
 #include "ui/documents/JanelasDocumentos.h"
+#include "ui/maintenance/BackupPrincipal.h"
 #include "ui/maintenance/JanelasManutencao.h"
 #include "ui/registrations/JanelasCadastros.h"
 #include "ui/reports/JanelasRelatorios.h"
@@ -123,6 +124,7 @@ bool Inicio::Cria()
     m_splash->Avanca();
 
     m_principal = new TForm1;
+    InstalaBackup(*m_principal);
     Janelas::registra(m_principal);
     m_splash->Avanca();
     if (Finalizacao::Pedida()) {

@@ -1,0 +1,330 @@
+#include "core/maintenance/Backup.h"
+
+#include "core/common/Formatos.h"
+#include "core/shell/Setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace Backup {
+
+namespace {
+
+constexpr qint64 kBloco = 64 * 1024;
+
+// The errno libarchive gives for data that is not of a supported format.
+#ifdef EFTYPE
+constexpr int kErroFormato = EFTYPE;
+#else
+constexpr int kErroFormato = EILSEQ;
+#endif
+
+// The first 16 bytes of every SQLite 3 database file.
+const QByteArray& cabecalhoSqlite()
+{
+    static const QByteArray c("SQLite format 3\0", 16);
+    return c;
+}
+
+struct FechaLeitura {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct FechaEscrita {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+
+// The archive is written through this sink so that it goes to a QSaveFile
+// (temporary file, renamed on commit) and never grows past the limit.
+struct Saida {
+    QSaveFile* arquivo = nullptr;
+    qint64 escritos = 0;
+    qint64 limite = 0;
+    bool excedeu = false;
+    bool falhou = false;
+};
+
+la_ssize_t escreveSaida(archive* a, void* dados, const void* buffer, size_t tamanho)
+{
+    auto* s = static_cast<Saida*>(dados);
+    const auto n = static_cast<qint64>(tamanho);
+    if (s->limite > 0 && s->escritos + n > s->limite) {
+        s->excedeu = true;
+        archive_set_error(a, ENOSPC, "espaço insuficiente no destino");
+        return -1;
+    }
+    if (s->arquivo->write(static_cast<const char*>(buffer), n) != n) {
+        s->falhou = true;
+        archive_set_error(a, EIO, "%s", s->arquivo->errorString().toUtf8().constData());
+        return -1;
+    }
+    s->escritos += n;
+    return static_cast<la_ssize_t>(tamanho);
+}
+
+QString textoArchive(archive* a)
+{
+    const char* t = archive_error_string(a);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+int percentual(qint64 feito, qint64 total)
+{
+    if (total <= 0)
+        return 100;
+    return static_cast<int>(qBound(qint64(0), feito * 100 / total, qint64(100)));
+}
+
+} // namespace
+
+QString TextoErro(int codigo)
+{
+    switch (codigo) {
+    case LeituraArquivo:
+        return QStringLiteral("Cannot read file");
+    case SobrescritaArquivo:
+        return QStringLiteral("Overwriting file failed");
+    case LeituraArquivoBackup:
+        return QStringLiteral("Cannot read archive");
+    case GravacaoArquivoBackup:
+        return QStringLiteral("Cannot write to archive");
+    case TipoInvalido:
+        return QStringLiteral("Invalid archive type");
+    case Compressao:
+        return QStringLiteral("Compression error");
+    default:
+        return QStringLiteral("Cannot create temporary file to save the file IDs");
+    }
+}
+
+bool ArquivoBackup::falha(int codigo, const QString& detalhe)
+{
+    if (aoErro)
+        aoErro(codigo, detalhe.isEmpty() ? TextoErro(codigo) : TextoErro(codigo) + QStringLiteral(": ") + detalhe);
+    return false;
+}
+
+bool ArquivoBackup::Backup(const QStringList& arquivos, const QString& arquivoBackup)
+{
+    QSaveFile destino(arquivoBackup);
+    if (!destino.open(QIODevice::WriteOnly))
+        return falha(GravacaoArquivoBackup, arquivoBackup + QStringLiteral(": ") + destino.errorString());
+
+    Saida saida;
+    saida.arquivo = &destino;
+    saida.limite = TamanhoMaximo;
+
+    std::unique_ptr<archive, FechaEscrita> a(archive_write_new());
+    archive_write_set_format_zip(a.get());
+    archive_write_set_format_option(a.get(), "zip", "compression", "deflate");
+    archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
+    // No padding after the central directory: the archive ends where zip says.
+    archive_write_set_bytes_in_last_block(a.get(), 1);
+    if (archive_write_open2(a.get(), &saida, nullptr, escreveSaida, nullptr, nullptr) != ARCHIVE_OK) {
+        destino.cancelWriting();
+        return falha(GravacaoArquivoBackup, textoArchive(a.get()));
+    }
+
+    // A failure of the archive while writing: the sink tells a full or
+    // unwritable target from a fault of the compressor.
+    auto falhaEscrita = [&] {
+        const QString detalhe = textoArchive(a.get());
+        destino.cancelWriting();
+        const int codigo = (saida.excedeu || saida.falhou) ? GravacaoArquivoBackup : Compressao;
+        return falha(codigo, arquivoBackup + QStringLiteral(": ") + detalhe);
+    };
+
+    for (const QString& nome : arquivos) {
+        const QFileInfo info(nome);
+        const QString completo = info.absoluteFilePath();
+        QFile origem(completo);
+        if (!info.isFile() || !origem.open(QIODevice::ReadOnly)) {
+            destino.cancelWriting();
+            return falha(LeituraArquivo, completo + QStringLiteral(": ") +
+                                             (info.exists() ? origem.errorString() : QStringLiteral("arquivo não encontrado")));
+        }
+        const qint64 total = origem.size();
+
+        std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
+        archive_entry_set_pathname_utf8(e.get(), completo.toUtf8().constData());
+        archive_entry_set_filetype(e.get(), AE_IFREG);
+        archive_entry_set_perm(e.get(), 0644);
+        archive_entry_set_size(e.get(), total);
+        archive_entry_set_mtime(e.get(), info.lastModified().toSecsSinceEpoch(), 0);
+        if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
+            return falhaEscrita();
+
+        if (aoProgresso)
+            aoProgresso(completo, 0);
+        qint64 lidos = 0;
+        QByteArray bloco;
+        while (!(bloco = origem.read(kBloco)).isEmpty()) {
+            if (archive_write_data(a.get(), bloco.constData(), static_cast<size_t>(bloco.size())) < 0)
+                return falhaEscrita();
+            lidos += bloco.size();
+            if (aoProgresso)
+                aoProgresso(completo, percentual(lidos, total));
+        }
+        if (origem.error() != QFileDevice::NoError || lidos != total) {
+            destino.cancelWriting();
+            return falha(LeituraArquivo, completo + QStringLiteral(": ") + origem.errorString());
+        }
+        if (aoProgresso)
+            aoProgresso(completo, 100);
+    }
+
+    if (archive_write_close(a.get()) != ARCHIVE_OK)
+        return falhaEscrita();
+    if (!destino.commit())
+        return falha(GravacaoArquivoBackup, arquivoBackup + QStringLiteral(": ") + destino.errorString());
+    return true;
+}
+
+bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino)
+{
+    m_nomeArmazenado.clear();
+    if (!QFileInfo(arquivoBackup).isFile())
+        return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": arquivo não encontrado"));
+
+    std::unique_ptr<archive, FechaLeitura> a(archive_read_new());
+    archive_read_support_format_zip(a.get());
+    // Not a zip at all, or a damaged one, tell apart by the library's errno.
+    auto falhaLeitura = [&] {
+        const int codigo = archive_errno(a.get()) == kErroFormato ? TipoInvalido : LeituraArquivoBackup;
+        return falha(codigo, arquivoBackup + QStringLiteral(": ") + textoArchive(a.get()));
+    };
+    if (archive_read_open_filename(a.get(), QFile::encodeName(arquivoBackup).constData(), kBloco) != ARCHIVE_OK)
+        return falhaLeitura();
+
+    archive_entry* e = nullptr;
+    const int r = archive_read_next_header(a.get(), &e);
+    if (r == ARCHIVE_EOF)
+        return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o backup não contém nenhum arquivo"));
+    if (r < ARCHIVE_WARN)
+        return falhaLeitura();
+    if (archive_entry_filetype(e) != AE_IFREG)
+        return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o conteúdo do backup não é um arquivo"));
+    const char* nome = archive_entry_pathname_utf8(e);
+    const QString armazenado = nome ? QString::fromUtf8(nome) : QString::fromLocal8Bit(archive_entry_pathname(e));
+
+    // Room for the new file beside the old one, which goes only at the rename.
+    if (archive_entry_size_is_set(e)) {
+        const qint64 livre = EspacoLivre(destino);
+        if (livre >= 0 && livre < archive_entry_size(e))
+            return falha(SobrescritaArquivo, destino + QStringLiteral(": espaço insuficiente no disco"));
+    }
+
+    if (aoRestaurar)
+        aoRestaurar(destino);
+
+    QSaveFile saida(destino);
+    if (!saida.open(QIODevice::WriteOnly))
+        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+
+    const qint64 total = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+    if (aoProgresso)
+        aoProgresso(destino, 0);
+    QByteArray inicio; // the first bytes, to recognise a database
+    qint64 gravados = 0;
+    char bloco[kBloco];
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a.get(), bloco, sizeof bloco);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            saida.cancelWriting();
+            return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": ") + textoArchive(a.get()));
+        }
+        if (inicio.size() < cabecalhoSqlite().size())
+            inicio.append(bloco, qMin<qsizetype>(n, cabecalhoSqlite().size() - inicio.size()));
+        if (saida.write(bloco, n) != n) {
+            saida.cancelWriting();
+            return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+        }
+        gravados += n;
+        if (aoProgresso)
+            aoProgresso(destino, percentual(gravados, total));
+    }
+
+    if (inicio != cabecalhoSqlite()) {
+        saida.cancelWriting();
+        return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o arquivo do backup não é um banco de dados"));
+    }
+    // Exactly one file: a second entry means this is not one of our backups.
+    const int proximo = archive_read_next_header(a.get(), &e);
+    if (proximo != ARCHIVE_EOF) {
+        saida.cancelWriting();
+        if (proximo < ARCHIVE_WARN)
+            return falhaLeitura();
+        return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o backup contém mais de um arquivo"));
+    }
+    if (!saida.commit())
+        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+    if (aoProgresso)
+        aoProgresso(destino, 100);
+    m_nomeArmazenado = armazenado;
+    return true;
+}
+
+qint64 EspacoLivre(const QString& caminho)
+{
+    // A relative name (e.g. "a:\trevolk.bkp" where drives do not exist)
+    // names no drive to ask.
+    if (caminho.isEmpty() || QDir::isRelativePath(caminho))
+        return -1;
+    QString pasta = QFileInfo(caminho).isDir() ? caminho : QFileInfo(caminho).absolutePath();
+    while (!QFileInfo(pasta).isDir()) {
+        const QString acima = QFileInfo(pasta).absolutePath();
+        if (acima == pasta)
+            return -1;
+        pasta = acima;
+    }
+    const QStorageInfo disco(pasta);
+    if (!disco.isValid() || !disco.isReady())
+        return -1;
+    return disco.bytesAvailable();
+}
+
+QString NomeBackupAutomatico(const QString& pasta, const QDate& dia)
+{
+    return Setup::PastaComSeparador(pasta) + dia.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp");
+}
+
+bool BackupVencido(const QString& nomeArquivo, const QDate& hoje)
+{
+    const QString texto = Substitui(nomeArquivo.left(10), QStringLiteral("_"), QStringLiteral("/"));
+    // A time of day alone ("10:30") is no date.
+    DataHora valor = 0;
+    if (!texto.contains(QLatin1Char('/')) || !EhDataHora(texto) || !LeDataHora(texto, &valor))
+        return false;
+    const QDate data = DeDataHora(valor).date();
+    return data.isValid() && qAbs(data.daysTo(hoje)) > 14;
+}
+
+QStringList RemoveBackupsVencidos(const QString& pasta, const QDate& hoje)
+{
+    QStringList removidos;
+    QDir dir(pasta);
+    const QStringList nomes = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& nome : nomes)
+        if (BackupVencido(nome, hoje) && dir.remove(nome))
+            removidos << nome;
+    return removidos;
+}
+
+QString TextoCopiando(const QString& arquivo)
+{
+    const QString nome = arquivo.size() > 51 ? QStringLiteral("...") + arquivo.right(50) : arquivo;
+    return QStringLiteral("Copiando ") + nome;
+}
+
+} // namespace Backup

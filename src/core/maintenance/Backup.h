@@ -1,0 +1,91 @@
+#pragma once
+// The backup archive: a compressed copy of the database file, written on
+// demand, when the program is closed (dated archives in a folder) and read
+// back by the restore.
+//
+// Format: a zip archive (libarchive) holding one entry, deflate level 1.
+// Zip was chosen because any archive tool can open it to inspect or rescue
+// the database by hand, it carries the stored size and a CRC of the entry
+// (so a damaged archive is detected when it is read), and deflate level 1
+// is the fastest setting that still compresses a database well.
+//
+// The archive is written as one volume. Both the archive and a restored
+// database are written to a temporary file next to their target and renamed
+// over it only when complete, so a failure never leaves half a file behind.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Backup {
+
+// Failure codes of the archive, each with its fixed text (TextoErro).
+enum Erro {
+    LeituraArquivo = 1,      // "Cannot read file"
+    SobrescritaArquivo = 2,  // "Overwriting file failed"
+    LeituraArquivoBackup = 3, // "Cannot read archive"
+    GravacaoArquivoBackup = 4, // "Cannot write to archive"
+    TipoInvalido = 5,        // "Invalid archive type"
+    Compressao = 6,          // "Compression error"
+};
+QString TextoErro(int codigo);
+
+// The archive component. Set the events, then call Backup or Restore; both
+// return false after reporting the failure through aoErro.
+class ArquivoBackup {
+public:
+    // Progress of the file being stored or restored (0 to 100).
+    std::function<void(const QString& arquivo, int percentual)> aoProgresso;
+    // The file about to be restored, under the name it is written to.
+    std::function<void(const QString& arquivo)> aoRestaurar;
+    // A failure: its code and a text made of the code's text and the detail
+    // ("Cannot write to archive: /x/y.bkp: No space left on device").
+    std::function<void(int codigo, const QString& texto)> aoErro;
+
+    // Largest size, in bytes, the archive may take (the free space of its
+    // drive); 0 for no limit. An archive that would be larger fails with
+    // GravacaoArquivoBackup instead of filling the disk.
+    qint64 TamanhoMaximo = 0;
+
+    // Compresses the files (each stored under its full path) into a new
+    // archive that replaces `arquivoBackup`.
+    bool Backup(const QStringList& arquivos, const QString& arquivoBackup);
+
+    // Restores the database held by `arquivoBackup` into `destino`,
+    // replacing it. The archive must hold exactly one regular file and that
+    // file must be a database ("SQLite format 3" header); otherwise nothing
+    // is written. The full path stored in the archive is only reported: the
+    // file always goes to `destino`, so an archive made elsewhere cannot
+    // choose where it writes.
+    bool Restore(const QString& arquivoBackup, const QString& destino);
+
+    // The name stored in the archive of the last successful Restore.
+    QString NomeArmazenado() const { return m_nomeArmazenado; }
+
+private:
+    bool falha(int codigo, const QString& detalhe);
+    QString m_nomeArmazenado;
+};
+
+// Free bytes of the drive holding `caminho` (a file or folder, which need not
+// exist yet: its nearest existing folder is asked); -1 when it cannot be known.
+qint64 EspacoLivre(const QString& caminho);
+
+// The automatic backup archive of the day: the folder (a separator is added
+// when missing) + "dd_mm_yyyy" + ".bkp".
+QString NomeBackupAutomatico(const QString& pasta, const QDate& dia);
+
+// True for a name whose first ten characters, with "_" read as "/", are a
+// date (dd/mm/yyyy) more than 14 whole days away from `hoje`.
+bool BackupVencido(const QString& nomeArquivo, const QDate& hoje);
+
+// Deletes the files (not folders) of `pasta` for which BackupVencido holds,
+// whatever their extension. Returns the names deleted.
+QStringList RemoveBackupsVencidos(const QString& pasta, const QDate& hoje);
+
+// The label text for a file being copied: "Copiando " + the name, or
+// "Copiando ..." + its last 50 characters when the name is longer than 51.
+QString TextoCopiando(const QString& arquivo);
+
+} // namespace Backup

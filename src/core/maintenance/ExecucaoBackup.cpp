@@ -1,0 +1,164 @@
+#include "core/maintenance/ExecucaoBackup.h"
+
+#include "core/common/Mensagens.h"
+#include "core/data/TDM.h"
+#include "core/maintenance/Backup.h"
+#include "core/shell/Sessao.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <utility>
+
+namespace Backup {
+
+namespace {
+
+template <class F, class... A> void chama(const F& f, A&&... args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+// Progress on the panel; a failure in the error box, and the panel hidden.
+void ligaEventos(ArquivoBackup& arquivo, const Tela& tela)
+{
+    arquivo.aoProgresso = [&tela](const QString& nome, int percentual) {
+        chama(tela.rotulo, TextoCopiando(nome));
+        chama(tela.barra, percentual);
+    };
+    arquivo.aoRestaurar = [&tela](const QString& nome) { chama(tela.rotulo, TextoCopiando(nome)); };
+    arquivo.aoErro = [&tela](int, const QString& texto) {
+        Mensagens::erro(QStringLiteral("Erro ao executar o backup! : ") + texto);
+        chama(tela.painel, false);
+    };
+}
+
+// The connection comes back after every backup and restore; a database
+// that cannot be opened is reported and the program goes on without it.
+void reabre(TDM& dm)
+{
+    try {
+        dm.Conecta();
+    } catch (const DbError& e) {
+        Mensagens::erro(e.mensagem());
+    }
+}
+
+} // namespace
+
+bool GerarBackup(TDM& dm, const Tela& tela)
+{
+    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+        return false;
+    if (!QFileInfo(dm.config.CaminhoBanco).isFile()) {
+        Mensagens::informacao(QStringLiteral("O caminho informado para o banco de dados não é válido! Talvez seja "
+                                             "necessário executar o backup no servidor!"));
+        return false;
+    }
+    chama(tela.figuras, false);
+    if (!Mensagens::confirma(QStringLiteral("Confirma a execução do backup?")))
+        return false;
+
+    dm.db.fecha();
+
+    // The archive must fit in the free space of its drive (less a small margin).
+    const qint64 livre = EspacoLivre(dm.config.CaminhoBackup);
+    if (livre < 0) {
+        reabre(dm);
+        Mensagens::erro(QStringLiteral("Houve um erro ao tentar acessar o caminho informado para o backup!"));
+        return false;
+    }
+    ArquivoBackup arquivo;
+    arquivo.TamanhoMaximo = qMax<qint64>(livre - 20, 1);
+    ligaEventos(arquivo, tela);
+
+    chama(tela.cursor, true);
+    chama(tela.comandos, false);
+    chama(tela.painel, true);
+
+    const bool ok = arquivo.Backup({dm.config.CaminhoBanco}, dm.config.CaminhoBackup);
+
+    chama(tela.painel, false);
+    reabre(dm);
+    chama(tela.comandos, true);
+    chama(tela.cursor, false);
+
+    if (ok)
+        Mensagens::informacao(QStringLiteral("Backup executado com sucesso."));
+    else
+        Mensagens::erro(QStringLiteral("Backup não pode ser executado com sucesso."));
+    return ok;
+}
+
+bool RestaurarBackup(TDM& dm, const Tela& tela)
+{
+    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+        return false;
+    const QString escolhido = tela.escolheArquivo ? tela.escolheArquivo() : QString();
+    if (escolhido.isEmpty())
+        return false;
+    // Until the program ends, "Gerar backup" writes to the archive restored from.
+    dm.config.CaminhoBackup = escolhido;
+
+    if (!QFileInfo(escolhido).isFile()) {
+        Mensagens::informacao(QStringLiteral("O arquivo de backup não foi encontrado!"));
+        return false;
+    }
+    chama(tela.figuras, true);
+    if (Mensagens::mostra(Mensagens::Tipo::Aviso, Mensagens::Botoes::SimNao,
+                          QStringLiteral("ATENÇÃO: a restauração irá suprimir todas as alterações desde a data da "
+                                         "geração do backup!\n\nConfirma a restauração do backup?")) !=
+        Mensagens::Resposta::Sim)
+        return false;
+
+    ArquivoBackup arquivo;
+    ligaEventos(arquivo, tela);
+
+    chama(tela.cursor, true);
+    chama(tela.painel, true);
+    dm.db.fecha();
+    chama(tela.comandos, false);
+
+    // The archive only ever replaces the database of this workstation's settings.
+    const bool ok = arquivo.Restore(escolhido, dm.config.CaminhoBanco);
+
+    reabre(dm);
+    chama(tela.painel, false);
+    chama(tela.cursor, false);
+    chama(tela.comandos, true);
+
+    if (ok)
+        Mensagens::informacao(QStringLiteral("Backup restaurado com sucesso."));
+    else
+        Mensagens::erro(QStringLiteral("O backup não pode ser restaurado com sucesso."));
+    return ok;
+}
+
+void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
+{
+    const QString pasta = dm.config.CaminhoBackupAutomatico;
+    // No folder chosen: nothing to write to, and nothing to purge.
+    if (pasta.trimmed().isEmpty())
+        return;
+
+    chama(tela.painel, true);
+    chama(tela.cursor, true);
+
+    // One level only; a failure shows up as the backup's own error.
+    if (!QDir(pasta).exists())
+        QDir().mkdir(pasta);
+
+    // The program is closing: the connection is closed now so that the copy
+    // reads a database no one is writing to.
+    dm.db.fecha();
+    ArquivoBackup arquivo;
+    ligaEventos(arquivo, tela);
+    arquivo.Backup({dm.config.CaminhoBanco}, NomeBackupAutomatico(pasta, hoje));
+
+    RemoveBackupsVencidos(pasta, hoje);
+
+    chama(tela.painel, false);
+    chama(tela.cursor, false);
+}
+
+} // namespace Backup

@@ -1,0 +1,46 @@
+#pragma once
+// The three backup commands of the main window: "Gerar backup", "Restaurar
+// backup" and the automatic backup when the program is closed. They check
+// the user's level, ask the questions, close the database connection while
+// the file is copied or replaced and reopen it afterwards, whatever the
+// outcome. What they need of the window comes through Tela.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class TDM;
+
+namespace Backup {
+
+// What the commands ask of the main window. Each may be left empty.
+struct Tela {
+    // Places the pictures of the animation: the computer on the left for a
+    // backup, on the right for a restore (the arrow points at the target).
+    std::function<void(bool restauracao)> figuras;
+    // Shows (true) the progress panel and starts its animation, or hides it.
+    std::function<void(bool visivel)> painel;
+    // false: every command disabled, the users button too; true: enabled again.
+    std::function<void(bool habilitados)> comandos;
+    // Hourglass (true) or normal (false) cursor.
+    std::function<void(bool ocupado)> cursor;
+    std::function<void(const QString& texto)> rotulo;
+    std::function<void(int percentual)> barra;
+    // Lets the user choose an archive to restore; empty when cancelled.
+    std::function<QString()> escolheArquivo;
+};
+
+// "Gerar backup": the database into DM's CaminhoBackup. True on success.
+bool GerarBackup(TDM& dm, const Tela& tela);
+
+// "Restaurar backup": an archive chosen by the user replaces the database
+// named by CaminhoBanco (never any other file). The chosen archive becomes
+// CaminhoBackup until the program ends. True on success.
+bool RestaurarBackup(TDM& dm, const Tela& tela);
+
+// On exit with BackupAutomatico set: the day's archive in
+// CaminhoBackupAutomatico, then dated archives older than 14 days are
+// deleted. Failures are not reported as a result: the program closes anyway.
+void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje = QDate::currentDate());
+
+} // namespace Backup

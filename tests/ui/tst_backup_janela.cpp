@@ -1,0 +1,160 @@
+// Backup and restore from the main window: the "Ferramentas" commands, the
+// progress panel and its pictures, the arrow animation and the automatic
+// backup when the window is closed.
+
+#include "ShellTeste.h"
+#include "core/maintenance/Backup.h"
+#include "ui/maintenance/BackupPrincipal.h"
+#include "ui/maintenance/DialogoArquivo.h"
+#include "ui/shell/Imagens.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ShellTeste;
+using Mensagens::Resposta;
+
+namespace {
+
+bool mesmaFigura(const QLabel* l, const QPixmap& p) { return l->pixmap().toImage() == p.toImage(); }
+
+// What the window looked like while the archive was being written or read.
+struct DuranteACopia {
+    bool painelVisivel = false;
+    bool usuariosHabilitado = true;
+    bool timerAtivo = false;
+    int maior = -1;
+    void observa(TForm1* f)
+    {
+        QObject::connect(f->BarraBackup(), &QProgressBar::valueChanged, f, [this, f](int v) {
+            painelVisivel = f->PainelBackup()->isVisible();
+            usuariosHabilitado = f->toolbutton1()->isEnabled();
+            timerAtivo = f->Timer2()->isActive();
+            maior = qMax(maior, v);
+        });
+    }
+};
+
+} // namespace
+
+class TestBackupJanela : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        DialogoArquivo::instala({});
+        TForm1::acoes() = {};
+    }
+
+    void gerarERestaurarPeloMenu()
+    {
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        f->show();
+        TDM& dm = *s.amb.dm;
+        dm.config.CaminhoBackup = s.amb.pasta.caminho() + QStringLiteral("trevolk.bkp");
+        s.entra(QStringLiteral("Ana"), s.ana, Sessao::AcessoTotal);
+        DuranteACopia durante;
+        durante.observa(f);
+
+        f->Comando(QStringLiteral("Gerar backup"))->trigger();
+        QCOMPARE(s.mensagens().textos(),
+                 (QStringList{"Confirma a execução do backup?", "Backup executado com sucesso."}));
+        QVERIFY(QFileInfo::exists(dm.config.CaminhoBackup));
+        QVERIFY(durante.painelVisivel);
+        QVERIFY(!durante.usuariosHabilitado);
+        QVERIFY(durante.timerAtivo);
+        QCOMPARE(durante.maior, 100);
+        QVERIFY(mesmaFigura(f->ImagemOrigem(), Imagens::Computador()));
+        QVERIFY(mesmaFigura(f->ImagemDestino(), Imagens::Disquete()));
+        QVERIFY(f->RotuloBackup()->text().startsWith(QStringLiteral("Copiando ")));
+        // Afterwards: panel hidden, animation stopped, commands back, connection open.
+        QVERIFY(!f->PainelBackup()->isVisible());
+        QVERIFY(!f->Timer2()->isActive());
+        QVERIFY(f->toolbutton1()->isEnabled());
+        QVERIFY(f->Comando(QStringLiteral("Restaurar backup"))->isEnabled());
+        QVERIFY(dm.db.aberto());
+
+        // A row added after the backup goes away with the restore.
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Depois")});
+        QString filtroPedido;
+        DialogoArquivo::instala([&](const QString&, const QString& filtro) {
+            filtroPedido = filtro;
+            return dm.config.CaminhoBackup;
+        });
+        s.mensagens().registros.clear();
+        durante = {};
+        f->Comando(QStringLiteral("Restaurar backup"))->trigger();
+        QCOMPARE(filtroPedido, QStringLiteral("Arquivos de backup (*.bkp*)"));
+        QCOMPARE(s.mensagens().textos().last(), QStringLiteral("Backup restaurado com sucesso."));
+        QVERIFY(durante.painelVisivel);
+        QVERIFY(!durante.usuariosHabilitado);
+        QVERIFY(mesmaFigura(f->ImagemOrigem(), Imagens::Disquete()));
+        QVERIFY(mesmaFigura(f->ImagemDestino(), Imagens::Computador()));
+        QVERIFY(!f->PainelBackup()->isVisible());
+        QVERIFY(f->toolbutton1()->isEnabled());
+        QCOMPARE(dm.db.valor(QStringLiteral("select count(*) from marcas")).toInt(), 0);
+    }
+
+    void saidaComBackupAutomatico()
+    {
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        TDM& dm = *s.amb.dm;
+        QTemporaryDir raiz;
+        const QString pasta = raiz.filePath(QStringLiteral("auto")) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(pasta));
+        const QString antigo = pasta + QDate::currentDate().addDays(-15).toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp");
+        QFile velho(antigo);
+        QVERIFY(velho.open(QIODevice::WriteOnly));
+        velho.close();
+        dm.config.BackupAutomatico = true;
+        dm.config.CaminhoBackupAutomatico = pasta;
+
+        QVERIFY(f->close());
+        QCOMPARE(s.finalizacoes, 1);
+        QVERIFY(QFileInfo::exists(Backup::NomeBackupAutomatico(pasta, QDate::currentDate())));
+        QVERIFY(!QFileInfo::exists(antigo));
+        QCOMPARE(s.mensagens().textos(), QStringList{"Confirma a saida do sistema?"});
+    }
+
+    void seta_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("esperado");
+        // A 24-pixel arrow on a 120-pixel path.
+        QTest::newRow("início") << 0 << 10;
+        QTest::newRow("último passo") << 86 << 96;
+        QTest::newRow("fim do caminho") << 96 << 46;
+        QTest::newRow("perto do começo") << 90 << 40;
+    }
+
+    void seta()
+    {
+        QFETCH(int, x);
+        QFETCH(int, esperado);
+        QCOMPARE(PosicaoSeta(x, 24, 120), esperado);
+    }
+
+    void timerMoveASeta()
+    {
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        const int x0 = f->ImagemSeta()->x();
+        f->Timer2()->start();
+        QTRY_VERIFY(f->ImagemSeta()->x() > x0);
+        QCOMPARE((f->ImagemSeta()->x() - x0) % 10, 0);
+        f->Timer2()->stop();
+    }
+};
+
+QTEST_MAIN(TestBackupJanela)
+#include "tst_backup_janela.moc"
