@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
 #include <QtTest>
 
 using Mensagens::Resposta;
@@ -130,6 +131,31 @@ private Q_SLOTS:
         eventos->setCurrentIndex(eventos->findText("Copa A"));
         QCOMPARE(coluna(baterias(), "descricao"), QStringList({"Tomada"}));
         QVERIFY(m_amb->mensagens().registros.isEmpty());
+    }
+
+    void menuRelatoriosGeraOsRelatorios()
+    {
+        QAction* resultado = nullptr;
+        QAction* ordem = nullptr;
+        const auto acoes = m_janela->findChildren<QAction*>();
+        for (QAction* a : acoes) {
+            if (a->text() == QLatin1String("Resultado final"))
+                resultado = a;
+            else if (a->text() == QLatin1String("Ordem de largada"))
+                ordem = a;
+        }
+        QVERIFY(resultado && ordem && resultado->isEnabled());
+        auto* eventos = filho<ComboLookup>(m_janela, "eventoCombo");
+        eventos->setCurrentIndex(eventos->findText("Copa C"));
+        resultado->trigger();
+        QCOMPARE(m_amb->mensagens().textos(),
+                 QStringList({"Não existem baterias cadastradas para o evento selecionado!"}));
+        // With a heat that has inscriptions the report reaches its preview.
+        eventos->setCurrentIndex(eventos->findText("Copa B"));
+        selecionaBateria("Bateria 1");
+        ordem->trigger();
+        QCOMPARE(m_amb->mensagens().registros.size(), 1);
+        QCOMPARE(m_amb->abertas.size(), 1);
     }
 
     void semEventosAvisaAoAbrirEAoIncluir()

@@ -15,6 +15,7 @@
 #include "ui/registrations/TFrmCadBaterias.h"
 #include "ui/registrations/TFrmCadPilotoBateria.h"
 #include "ui/shell/Janelas.h"
+#include "ui/reports/MenusRelatorios.h"
 #include "ui/timing/IniciarCronometragem.h"
 
 #include <QGroupBox>
@@ -49,18 +50,6 @@ protected:
             option->textAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
 };
-
-// Disables every command of a menu and its submenus.
-void desabilitaAcoes(QMenu* menu)
-{
-    const auto acoes = menu->actions();
-    for (QAction* a : acoes) {
-        if (a->menu())
-            desabilitaAcoes(a->menu());
-        else if (!a->isSeparator())
-            a->setEnabled(false);
-    }
-}
 
 QString textoDataHora(const Dataset& ds, int linha, const QString& campo)
 {
@@ -173,27 +162,32 @@ void TFrmBaterias::montaMenus()
     QAction* pontuacao = barraMenus->addAction(QStringLiteral("Pontuação"));
     connect(pontuacao, &QAction::triggered, this, &TFrmBaterias::Pontuacao);
 
-    // The reports and the liability terms are produced by the reports and
-    // documents windows; until those are connected here their entries stay
-    // disabled.
+    // Every report runs on the current event, heat and inscription. The
+    // liability terms are produced by the documents window; until it is
+    // connected here their entries stay disabled.
     QMenu* relatorios = barraMenus->addMenu(QStringLiteral("Relatórios"));
     relatorios->setObjectName(QStringLiteral("relatoriosMenu"));
+    auto relatorio = [](QMenu* menu, const QString& titulo, void (*executa)()) {
+        menu->addAction(titulo, [executa] { Protegido(executa); });
+    };
     QMenu* bateria = relatorios->addMenu(QStringLiteral("Bateria"));
-    bateria->addAction(QStringLiteral("Melhores tempos por volta"));
-    bateria->addAction(QStringLiteral("Ordem de largada"));
+    relatorio(bateria, QStringLiteral("Melhores tempos por volta"), RelatorioMelhoresTempos);
+    relatorio(bateria, QStringLiteral("Ordem de largada"), RelatorioOrdemLargada);
     bateria->addSeparator();
-    bateria->addAction(QStringLiteral("Resultado final"));
-    bateria->addAction(QStringLiteral("Resultado final por categoria"));
+    relatorio(bateria, QStringLiteral("Resultado final"), RelatorioResultadoFinal);
+    relatorio(bateria, QStringLiteral("Resultado final por categoria"), RelatorioResultadoFinalCategoria);
     bateria->addSeparator();
-    bateria->addAction(QStringLiteral("Resultado parcial"));
-    bateria->addAction(QStringLiteral("Resultado parcial por categoria"));
-    relatorios->addMenu(QStringLiteral("Evento"))->addAction(QStringLiteral("Lista de participantes"));
-    relatorios->addMenu(QStringLiteral("Campeonato"))->addAction(QStringLiteral("Pontuação no campeonato"));
-    relatorios->addMenu(QStringLiteral("Piloto"))->addAction(QStringLiteral("Tempos por volta"));
+    relatorio(bateria, QStringLiteral("Resultado parcial"), RelatorioResultadoParcial);
+    relatorio(bateria, QStringLiteral("Resultado parcial por categoria"), RelatorioResultadoParcialCategoria);
+    relatorio(relatorios->addMenu(QStringLiteral("Evento")), QStringLiteral("Lista de participantes"),
+              RelatorioListaParticipantes);
+    relatorio(relatorios->addMenu(QStringLiteral("Campeonato")), QStringLiteral("Pontuação no campeonato"),
+              RelatorioPontuacaoBateria);
+    relatorio(relatorios->addMenu(QStringLiteral("Piloto")), QStringLiteral("Tempos por volta"),
+              RelatorioTemposPiloto);
     relatorios->addSeparator();
-    relatorios->addAction(QStringLiteral("Termo de responsabilidade"));
-    relatorios->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"));
-    desabilitaAcoes(relatorios);
+    relatorios->addAction(QStringLiteral("Termo de responsabilidade"))->setEnabled(false);
+    relatorios->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"))->setEnabled(false);
 }
 
 void TFrmBaterias::montaGrades()

@@ -1,5 +1,7 @@
 #include "ui/registrations/TFrmCampeonatos.h"
 
+#include "ui/common/Protegido.h"
+#include "ui/reports/MenusRelatorios.h"
 #include "core/data/TDM.h"
 
 #include <QMenu>
@@ -18,5 +20,5 @@ TFrmCampeonatos::TFrmCampeonatos(QWidget* parent)
 {
     QMenu* relatorios = adicionaMenu(QStringLiteral("Relatórios"));
     m_pontuacaoCampeonato = relatorios->addAction(QStringLiteral("Pontuação no campeonato"));
-    m_pontuacaoCampeonato->setEnabled(false);
+    connect(m_pontuacaoCampeonato, &QAction::triggered, this, [] { Protegido(RelatorioPontuacaoCampeonato); });
 }

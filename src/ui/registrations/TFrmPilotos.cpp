@@ -1,5 +1,7 @@
 #include "ui/registrations/TFrmPilotos.h"
 
+#include "ui/common/Protegido.h"
+#include "ui/reports/MenusRelatorios.h"
 #include "core/data/TDM.h"
 
 #include <QMenu>
@@ -20,5 +22,5 @@ TFrmPilotos::TFrmPilotos(QWidget* parent)
 {
     QMenu* relatorios = adicionaMenu(QStringLiteral("Relatórios"));
     m_listaPilotos = relatorios->addAction(QStringLiteral("Lista de pilotos (e-mail e telefone)"));
-    m_listaPilotos->setEnabled(false);
+    connect(m_listaPilotos, &QAction::triggered, this, [] { Protegido(RelatorioListaPilotos); });
 }
