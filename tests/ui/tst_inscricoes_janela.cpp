@@ -281,10 +281,12 @@ private Q_SLOTS:
             QVERIFY(d->salvou());
         });
         Cancelou = true;
+        m_amb->mensagens().responde(Mensagens::Resposta::Nao);
         QTest::keyClick(filho<Grade>(m_hub, "bateriasGrade"), Qt::Key_F5);
         QVERIFY(aberta);
         QCOMPARE(busca, QStringLiteral("d"));
-        QVERIFY(m_amb->mensagens().registros.isEmpty());
+        // After a saved inscription the hub offers the liability term.
+        QCOMPARE(m_amb->mensagens().textos(), QStringList({"Emitir termo de responsabilidade?"}));
         QVERIFY(!Cancelou);
         QSqlQuery q = db().executa("select idbateria, posicaolargada, idveiculo, idcategoria, numero, equipe "
                                    "from pilotosbateria where idpiloto=?",

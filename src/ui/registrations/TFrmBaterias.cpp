@@ -15,6 +15,7 @@
 #include "ui/registrations/TFrmCadBaterias.h"
 #include "ui/registrations/TFrmCadPilotoBateria.h"
 #include "ui/shell/Janelas.h"
+#include "ui/documents/Termo.h"
 #include "ui/reports/MenusRelatorios.h"
 #include "ui/timing/IniciarCronometragem.h"
 
@@ -162,9 +163,7 @@ void TFrmBaterias::montaMenus()
     QAction* pontuacao = barraMenus->addAction(QStringLiteral("Pontuação"));
     connect(pontuacao, &QAction::triggered, this, &TFrmBaterias::Pontuacao);
 
-    // Every report runs on the current event, heat and inscription. The
-    // liability terms are produced by the documents window; until it is
-    // connected here their entries stay disabled.
+    // Every report and term runs on the current event, heat and inscription.
     QMenu* relatorios = barraMenus->addMenu(QStringLiteral("Relatórios"));
     relatorios->setObjectName(QStringLiteral("relatoriosMenu"));
     auto relatorio = [](QMenu* menu, const QString& titulo, void (*executa)()) {
@@ -186,8 +185,9 @@ void TFrmBaterias::montaMenus()
     relatorio(relatorios->addMenu(QStringLiteral("Piloto")), QStringLiteral("Tempos por volta"),
               RelatorioTemposPiloto);
     relatorios->addSeparator();
-    relatorios->addAction(QStringLiteral("Termo de responsabilidade"))->setEnabled(false);
-    relatorios->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"))->setEnabled(false);
+    relatorio(relatorios, QStringLiteral("Termo de responsabilidade"), [] { Termo::Imprime(Termo::Adulto); });
+    relatorio(relatorios, QStringLiteral("Termo de responsabilidade - Menor de idade"),
+              [] { Termo::Imprime(Termo::Menor); });
 }
 
 void TFrmBaterias::montaGrades()
@@ -242,9 +242,10 @@ void TFrmBaterias::montaGrades()
     m_inscritosMenu->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::ExcluirInscricao);
     m_inscritosMenu->addSeparator();
     // Produced by the documents windows; disabled until connected.
-    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade"))->setEnabled(false);
-    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"))
-        ->setEnabled(false);
+    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade"),
+                               [] { Protegido([] { Termo::Imprime(Termo::Adulto); }); });
+    m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade - Menor de idade"),
+                               [] { Protegido([] { Termo::Imprime(Termo::Menor); }); });
     m_inscritosGrade->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_inscritosGrade, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         m_inscritosMenu->popup(m_inscritosGrade->viewport()->mapToGlobal(p));
@@ -452,9 +453,8 @@ void TFrmBaterias::IncluirInscricao()
 
 void TFrmBaterias::OfereceTermoAposInscricao()
 {
-    // The question "Emitir termo de responsabilidade?" and the term of the
-    // inscription saved last (the current row of QPilotosBateria: adult or
-    // minor by its idade) belong to the documents windows and go here.
+    // The inscription saved last is the current row of QPilotosBateria.
+    Protegido([] { Termo::OfereceAposInscricao(); });
 }
 
 void TFrmBaterias::AlterarInscricao()
