@@ -70,7 +70,9 @@ void Desenha(const QString& rtf, QPrinter* impressora)
     doc.setPageSize(QSizeF(649, alturaTexto));
     const int paginas = qMax(1, doc.pageCount());
 
-    QFont fonteRodape(QStringLiteral("Courier New"), 8);
+    // 8 points on the 96-dpi design page (the painter is already scaled to it).
+    QFont fonteRodape(QStringLiteral("Courier New"));
+    fonteRodape.setPixelSize(11);
     for (int p = 0; p < paginas; ++p) {
         if (p > 0)
             impressora->newPage();
