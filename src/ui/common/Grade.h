@@ -1,14 +1,11 @@
 #pragma once
-// A read-only grid over a dataset. Its selected row and the dataset's current
-// row are one: selecting a row moves the dataset, moving the dataset selects
-// the row. The current row is drawn white on pure blue, the other rows black
-// on the grid colour.
+// A read-only grid over a dataset: selecting a row moves the dataset,
+// moving the dataset selects the row.
 
 #include "core/data/DatasetModel.h"
+#include "ui/common/GradeLeitura.h"
 
-#include <QTableView>
-
-class Grade : public QTableView {
+class Grade : public GradeLeitura {
     Q_OBJECT
 public:
     explicit Grade(Dataset* dataset, QWidget* parent = nullptr);
@@ -18,17 +15,7 @@ public:
     // Columns with their titles, widths and alignments.
     void setColunas(const QList<ColunaGrade>& colunas);
 
-Q_SIGNALS:
-    // A printable character typed while the grid has the focus.
-    void caractereDigitado(const QString& texto);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
-    void selecionaLinhaAtual();
-
     Dataset* m_dataset;
     DatasetModel* m_modelo;
-    bool m_sincronizando = false;
 };

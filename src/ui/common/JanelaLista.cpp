@@ -10,6 +10,8 @@
 #include "ui/common/TeclasJanela.h"
 #include "ui/shell/Janelas.h"
 
+#include "ui/common/BarraFerramentas.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,16 +40,9 @@ JanelaLista::JanelaLista(DescricaoLista descricao, QWidget* parent)
     m_menuCadastro->addSeparator();
     m_menuCadastro->addAction(QStringLiteral("Sair"), this, &JanelaLista::Sair);
 
-    m_barra = new QToolBar(this);
-    m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_barra->setIconSize(QSize(24, 24));
+    m_barra = NovaBarraFerramentas(this);
     auto botao = [this](const QString& texto, QStyle::StandardPixmap icone, auto slot) {
-        QAction* a = m_barra->addAction(style()->standardIcon(icone), texto);
-        connect(a, &QAction::triggered, this, slot);
-        if (auto* b = qobject_cast<QToolButton*>(m_barra->widgetForAction(a))) {
-            b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
+        connect(AdicionaBotao(m_barra, texto, icone), &QAction::triggered, this, slot);
     };
     botao(QStringLiteral("Novo [F1]"), QStyle::SP_FileIcon, &JanelaLista::Novo);
     botao(QStringLiteral("Alterar [F2]"), QStyle::SP_FileDialogDetailedView, &JanelaLista::Alterar);

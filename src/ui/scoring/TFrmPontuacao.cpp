@@ -10,6 +10,8 @@
 #include "ui/common/TeclasJanela.h"
 #include "ui/shell/Janelas.h"
 
+#include "ui/common/BarraFerramentas.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,17 +91,9 @@ void TFrmPontuacao::montaMenus()
 
 void TFrmPontuacao::montaBarra()
 {
-    m_barra = new QToolBar(this);
-    m_barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_barra->setIconSize(QSize(24, 24));
-    m_barra->setMovable(false);
+    m_barra = NovaBarraFerramentas(this);
     auto botao = [this](const QString& texto, QStyle::StandardPixmap icone, auto slot) {
-        QAction* a = m_barra->addAction(style()->standardIcon(icone), texto);
-        connect(a, &QAction::triggered, this, slot);
-        if (auto* b = qobject_cast<QToolButton*>(m_barra->widgetForAction(a))) {
-            b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
+        connect(AdicionaBotao(m_barra, texto, icone), &QAction::triggered, this, slot);
     };
     botao(QStringLiteral("      Novo [F1]      "), QStyle::SP_FileIcon, &TFrmPontuacao::Novo);
     botao(QStringLiteral("Alterar [F2]"), QStyle::SP_FileDialogDetailedView, &TFrmPontuacao::Alterar);

@@ -1,7 +1,6 @@
 #include "ui/timing/GradeCorrida.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 
 void DelegadoCorrida::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const
 {
@@ -34,7 +33,7 @@ void DelegadoCorrida::initStyleOption(QStyleOptionViewItem* opcao, const QModelI
 }
 
 GradeCorrida::GradeCorrida(Classificacao* modelo, QWidget* parent)
-    : QTableView(parent)
+    : GradeLeitura(parent)
 {
     inicia(modelo, [modelo] { return modelo->linhaAtual(); }, [modelo](int l) { modelo->setLinhaAtual(l); });
     connect(modelo, &Classificacao::linhaAtualMudou, this, &GradeCorrida::selecionaLinhaAtual);
@@ -45,7 +44,7 @@ GradeCorrida::GradeCorrida(Classificacao* modelo, QWidget* parent)
 }
 
 GradeCorrida::GradeCorrida(Historico* modelo, QWidget* parent)
-    : QTableView(parent)
+    : GradeLeitura(parent)
 {
     inicia(modelo, [modelo] { return modelo->linhaAtual(); }, [modelo](int l) { modelo->setLinhaAtual(l); });
     connect(modelo, &Historico::linhaAtualMudou, this, &GradeCorrida::selecionaLinhaAtual);
@@ -82,59 +81,8 @@ void GradeCorrida::aplicaLarguras()
 
 void GradeCorrida::inicia(QAbstractItemModel* modelo, std::function<int()> atual, std::function<void(int)> defineAtual)
 {
-    m_atual = std::move(atual);
-    m_defineAtual = std::move(defineAtual);
-    setModel(modelo);
+    vincula(modelo, std::move(atual), std::move(defineAtual));
     setItemDelegate(new DelegadoCorrida(this));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
-    verticalHeader()->hide();
-    horizontalHeader()->setHighlightSections(false);
-
-    QPalette p = palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(grupo, QPalette::Highlight, QColor(0, 0, 255));
-        p.setColor(grupo, QPalette::HighlightedText, Qt::white);
-        p.setColor(grupo, QPalette::Text, Qt::black);
-    }
-    setPalette(p);
-
-    connect(modelo, &QAbstractItemModel::modelReset, this, &GradeCorrida::selecionaLinhaAtual);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& indice) {
-        if (m_sincronizando || !indice.isValid())
-            return;
-        m_sincronizando = true;
-        m_defineAtual(indice.row());
-        m_sincronizando = false;
-    });
-}
-
-void GradeCorrida::selecionaLinhaAtual()
-{
-    if (m_sincronizando || !model())
-        return;
-    m_sincronizando = true;
-    const int linha = m_atual();
-    if (linha < 0 || linha >= model()->rowCount()) {
-        selectionModel()->clear();
-    } else {
-        const QModelIndex indice = model()->index(linha, qMax(0, currentIndex().column()));
-        selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(indice);
-    }
-    m_sincronizando = false;
-}
-
-void GradeCorrida::keyPressEvent(QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        Q_EMIT caractereDigitado(t);
-        e->accept();
-        return;
-    }
-    QTableView::keyPressEvent(e);
 }

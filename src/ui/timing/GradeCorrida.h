@@ -9,9 +9,9 @@
 #include "core/timing/Classificacao.h"
 #include "core/timing/Historico.h"
 
+#include "ui/common/GradeLeitura.h"
+
 #include <QStyledItemDelegate>
-#include <QTableView>
-#include <functional>
 
 class DelegadoCorrida : public QStyledItemDelegate {
     Q_OBJECT
@@ -22,14 +22,12 @@ protected:
     void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override;
 };
 
-class GradeCorrida : public QTableView {
+class GradeCorrida : public GradeLeitura {
     Q_OBJECT
 public:
     GradeCorrida(Classificacao* modelo, QWidget* parent = nullptr);
     GradeCorrida(Historico* modelo, QWidget* parent = nullptr);
 
-    // Puts the selection on the model's current row.
-    void selecionaLinhaAtual();
     // Font of the cells and titles (the operator's grids use 8 points). The
     // column widths are the designed ones, widened in proportion when the
     // font would not fit a lap time in its column.
@@ -37,21 +35,10 @@ public:
     // How much the designed widths are widened for the current font (>= 1).
     double escala() const { return m_escala; }
 
-Q_SIGNALS:
-    // A printable character typed while the grid has the focus.
-    void caractereDigitado(const QString& texto);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void inicia(QAbstractItemModel* modelo, std::function<int()> atual, std::function<void(int)> defineAtual);
     void aplicaLarguras();
 
     QVector<int> m_larguras;
     double m_escala = 1;
-
-    std::function<int()> m_atual;
-    std::function<void(int)> m_defineAtual;
-    bool m_sincronizando = false;
 };
