@@ -54,6 +54,20 @@ struct Ambiente {
     }
     int conta(const QString& sql, const QVariantList& valores = {}) { return db().valor(sql, valores).toInt(); }
 
+    // Driver "Ana" inscribed with a Honda "CG" in heat "Final" of event `evento`,
+    // with one lap recorded: what the cascade warnings speak of.
+    qint64 inscricaoComVolta(qint64 evento)
+    {
+        const qint64 b = insere("insert into baterias (idevento, descricao) values (?, ?)", {evento, "Final"});
+        const qint64 p = insere("insert into pilotos (nome) values (?)", {"Ana"});
+        const qint64 m = insere("insert into marcas (descricao) values (?)", {"Honda"});
+        const qint64 v = insere("insert into veiculos (idmarca, descricao) values (?, ?)", {m, "CG"});
+        const qint64 pb = insere("insert into pilotosbateria (idbateria, idpiloto, idveiculo, numero) values (?, ?, ?, ?)",
+                                 {b, p, v, "7"});
+        insere("insert into tempos (idpilotobateria, volta, tempo, tipo) values (?, 1, 60000, 0)", {pb});
+        return pb;
+    }
+
     AmbienteDM dm;
 };
 

@@ -264,14 +264,7 @@ private Q_SLOTS:
     {
         Ambiente amb;
         const qint64 e = amb.insere("insert into eventos (descricao) values (?)", {"Copa"});
-        const qint64 b = amb.insere("insert into baterias (idevento, descricao) values (?, ?)", {e, "Final"});
-        const qint64 p = amb.insere("insert into pilotos (nome) values (?)", {"Ana"});
-        const qint64 m = amb.insere("insert into marcas (descricao) values (?)", {"Honda"});
-        const qint64 v = amb.insere("insert into veiculos (idmarca, descricao) values (?, ?)", {m, "CG"});
-        const qint64 pb = amb.insere(
-            "insert into pilotosbateria (idbateria, idpiloto, idveiculo, numero) values (?, ?, ?, ?)",
-            {b, p, v, "7"});
-        amb.insere("insert into tempos (idpilotobateria, volta, tempo, tipo) values (?, 1, 60000, 0)", {pb});
+        amb.inscricaoComVolta(e);
         auto* lista = amb.janela<TFrmPilotos>();
         QVERIFY(Ativa(lista));
         QVERIFY(lista->listaPilotos());
