@@ -1,5 +1,6 @@
 #include "ui/common/GradeLeitura.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -65,4 +66,12 @@ void GradeLeitura::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+QAction* GradeLeitura::adicionaComando(const QString& texto)
+{
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* a = new QAction(texto, this);
+    addAction(a);
+    return a;
 }

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <functional>
 
+class QAction;
+
 class GradeLeitura : public QTableView {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ public:
 
     // Puts the selection on the model's current row.
     void selecionaLinhaAtual();
+    // Adds a command to the grid's context menu.
+    QAction* adicionaComando(const QString& texto);
 
 Q_SIGNALS:
     // A printable character typed while the grid has the focus.

@@ -56,14 +56,9 @@ JanelaLista::JanelaLista(DescricaoLista descricao, QWidget* parent)
     m_grade->setColunas(m_descricao.colunas);
     m_grade->horizontalHeader()->setSectionsClickable(true);
     m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const auto& [texto, slot] : {std::pair{QStringLiteral("Novo"), &JanelaLista::Novo},
-                                      std::pair{QStringLiteral("Alterar"), &JanelaLista::Alterar},
-                                      std::pair{QStringLiteral("Excluir"), &JanelaLista::Excluir}}) {
-        auto* a = new QAction(texto, m_grade);
-        connect(a, &QAction::triggered, this, slot);
-        m_grade->addAction(a);
-    }
+    connect(m_grade->adicionaComando(QStringLiteral("Novo")), &QAction::triggered, this, &JanelaLista::Novo);
+    connect(m_grade->adicionaComando(QStringLiteral("Alterar")), &QAction::triggered, this, &JanelaLista::Alterar);
+    connect(m_grade->adicionaComando(QStringLiteral("Excluir")), &QAction::triggered, this, &JanelaLista::Excluir);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &JanelaLista::Alterar);
     connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &JanelaLista::OrdenaPorColuna);
     connect(m_grade, &Grade::caractereDigitado, this, &JanelaLista::AbreBuscaDigitando);

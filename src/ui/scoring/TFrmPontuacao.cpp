@@ -52,14 +52,9 @@ TFrmPontuacao::TFrmPontuacao(QWidget* parent)
     });
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (const auto& [texto, slot] : {std::pair{QStringLiteral("Novo"), &TFrmPontuacao::Novo},
-                                      std::pair{QStringLiteral("Alterar"), &TFrmPontuacao::Alterar},
-                                      std::pair{QStringLiteral("Excluir"), &TFrmPontuacao::Excluir}}) {
-        auto* a = new QAction(texto, m_grade);
-        connect(a, &QAction::triggered, this, slot);
-        m_grade->addAction(a);
-    }
+    connect(m_grade->adicionaComando(QStringLiteral("Novo")), &QAction::triggered, this, &TFrmPontuacao::Novo);
+    connect(m_grade->adicionaComando(QStringLiteral("Alterar")), &QAction::triggered, this, &TFrmPontuacao::Alterar);
+    connect(m_grade->adicionaComando(QStringLiteral("Excluir")), &QAction::triggered, this, &TFrmPontuacao::Excluir);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &TFrmPontuacao::Alterar);
 
     auto* layout = new QVBoxLayout(this);
