@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh
+TREVOLK_WERROR=OFF bash scripts/build.sh
 APP=build/src/app/trevolk
 DB=build/src/app/trevolk.dat
 [ -f "$DB" ] || "$APP" --create-database "$DB"
