@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev
   libsodium-dev libarchive-dev libcurl4-openssl-dev libxlsxwriter-dev
   sqlite3 xvfb xauth
+  postgresql postgresql-client
 )
 
 missing=()
