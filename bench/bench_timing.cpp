@@ -17,7 +17,6 @@
 // disk's moods touch the floor and the passing alike.
 
 #include "core/common/Formatos.h"
-#include "core/common/Globais.h"
 #include "core/common/Programa.h"
 #include "core/data/Dataset.h"
 #include "core/data/TDM.h"
@@ -141,14 +140,16 @@ struct Medicao {
     qint64 bateria;
     qint64 inscricaoAlheia;
     Resultado r;
-    Cronometragem cr;
-    Espectador esp;
+    ContextoCorrida ctx;
+    Cronometragem cr{ctx};
+    Espectador esp{ctx};
     int amostra = 0;
 
     Medicao(TDM& d, qint64 b, qint64 alheia)
         : dm(d)
         , bateria(b)
         , inscricaoAlheia(alheia)
+        , ctx(d.db, b)
     {
     }
 
@@ -162,7 +163,7 @@ struct Medicao {
         esp.Exibe();
         cr.Reiniciar();
         cr.TickRelogio(Agora()); // time up
-        VoltasAdicionaisAtivas = true;
+        ctx.setVoltasAdicionaisAtivas(true);
         cr.Carregar();
     }
 

@@ -140,7 +140,7 @@ private Q_SLOTS:
         c.inscreve("Largou na frente", "4", 3);
         c.inscreve("Parado", "5", 5);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("1", c.em(58000));
         for (const char* n : {"2", "3", "4"})
@@ -183,7 +183,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 6; ++i)
             c.inscreve(QStringLiteral("Piloto %1").arg(i), QString::number(i), 7 - i);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const int completas = cr.dados().recargasCompletas();
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
@@ -215,7 +215,7 @@ private Q_SLOTS:
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.inscreve("Bia", "8", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("8", c.em(60000));
         {
@@ -238,7 +238,7 @@ private Q_SLOTS:
         c.inscreve("Ana", "7", 1);
         c.inscreve("Bia", "8", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         Classificacao& m = cr.classificacao();
         QCOMPARE(m.linhaAtual(), 0);
@@ -272,7 +272,7 @@ private Q_SLOTS:
                  {c.em(30000), x});
         c.insere("insert into tempos (data, tipo) values (?, 1)", {c.em(-1000)});
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const qint64 volta = cr.LancarVolta("7", c.em(60000)).id;
         const qint64 sem = cr.LancarVolta("", c.em(61000)).id;
@@ -309,7 +309,7 @@ private Q_SLOTS:
                              {c.em(i * 60000), a, i});
             t.confirma();
         }
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         Historico& h = cr.historico();
         QCOMPARE(h.quantidade(), 3001);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         Historico& h = cr.historico();
         const qint64 primeira = cr.LancarVolta("7", c.em(60000)).id;
@@ -350,9 +350,9 @@ private Q_SLOTS:
         c.inscreve("Bia", "8", 2);
         c.inscreve("Cai", "9", 3);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
-        Espectador e;
+        Espectador e(c.ctx);
         e.Exibe();
         QCOMPARE(e.paineis().titulo, QStringLiteral("Bateria - Final"));
         QCOMPARE(e.paineis().melhorVolta, QStringLiteral("00:00:00:000"));
@@ -384,7 +384,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Espectador e;
+        Espectador e(c.ctx);
         e.Exibe();
         e.Tick(c.em(65 * 60000 - 5 * 60000));
         const Espectador::Paineis antes = e.paineis();
@@ -407,7 +407,7 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Espectador e;
+        Espectador e(c.ctx);
         e.Exibe();
         e.Tick(c.em(5 * 60000)); // 1 h 05 min left
         QCOMPARE(e.paineis().restante, QStringLiteral("05:00"));

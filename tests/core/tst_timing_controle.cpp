@@ -19,15 +19,15 @@ private Q_SLOTS:
         c.inscreve("Ana", "7", 2);
         c.inscreve("Bia", "8", 1);
         c.inscreve("Cai", "9", 3);
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(!cr.ativa());
-        VoltasAdicionaisAtivas = true;
+        c.ctx.setVoltasAdicionaisAtivas(true);
         const DataHora antes = Agora();
         QVERIFY(cr.Largada());
         QVERIFY(c.amb.mensagens.registros.isEmpty());
         QVERIFY(cr.ativa());
-        QVERIFY(!VoltasAdicionaisAtivas);
+        QVERIFY(!c.ctx.voltasAdicionaisAtivas());
 
         const auto b = cr.bateria();
         QVERIFY(b && b->iniciada()); // TBaterias was read again
@@ -71,7 +71,7 @@ private Q_SLOTS:
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.inscreve("Bia", "8", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("7", c.em(60000));
         cr.LancarVolta("", c.em(70000)); // without driver, after the start
@@ -122,7 +122,7 @@ private Q_SLOTS:
         c.inscreve("Ana", "7", 1);
         if (operacao != "largada")
             c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const int tempos = c.conta("select count(*) from tempos");
         c.amb.mensagens.padrao = Resposta::Sim;
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(!cr.Reiniciar());
         QVERIFY(!cr.Encerrar());
@@ -152,7 +152,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(cr.Reiniciar());
         QVERIFY(cr.ativa());
@@ -181,7 +181,7 @@ private Q_SLOTS:
         const qint64 cc = c.inscreve("C", "3", 2, dez);
         const qint64 d = c.inscreve("D", "4", 1, vinte);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         for (qint64 ms : {60000, 120000, 180000})
             cr.LancarVolta("1", c.em(ms));
@@ -225,7 +225,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("A", "1", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(cr.Reiniciar());
         c.amb.mensagens.responde(Resposta::Nao);
@@ -259,7 +259,7 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.TickRelogio(c.em(ms)); // inactive: nothing moves
         QCOMPARE(cr.paineis().decorrido, QStringLiteral("0:00:00"));
@@ -280,7 +280,7 @@ private Q_SLOTS:
         c.inscreve("Líder", "1", 1);
         c.inscreve("Atrasado", "2", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(cr.Reiniciar());
         for (int volta = 1; volta <= 19; ++volta) {
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(cr.paineis().adicionais, QStringLiteral("02"));
         cr.TickRelogio(c.em(20 * 60000 + 1000));
         QVERIFY(cr.paineis().tempoEsgotado);
-        QVERIFY(!VoltasAdicionaisAtivas);
+        QVERIFY(!c.ctx.voltasAdicionaisAtivas());
 
         struct Passo {
             const char* numero;
@@ -306,7 +306,7 @@ private Q_SLOTS:
         };
         for (const Passo& p : passos) {
             QCOMPARE(cr.Lancar(p.numero, c.em(p.ms)), Cronometragem::Lancamento::Lancado);
-            QVERIFY(VoltasAdicionaisAtivas);
+            QVERIFY(c.ctx.voltasAdicionaisAtivas());
             QCOMPARE(cr.paineis().adicionais, QString::fromLatin1(p.painel));
             QCOMPARE(cr.paineis().provaConcluida, p.concluida);
         }
@@ -328,11 +328,11 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         for (int volta = 1; volta <= 5; ++volta)
             cr.LancarVolta("7", c.em(volta * 60000 + 500)); // after the end, never through Lançar
-        QVERIFY(!VoltasAdicionaisAtivas);
+        QVERIFY(!c.ctx.voltasAdicionaisAtivas());
         QCOMPARE(cr.paineis().adicionais, QStringLiteral("03"));
         QVERIFY(!cr.paineis().provaConcluida);
         // Not started: "00".
@@ -346,7 +346,7 @@ private Q_SLOTS:
         c.inscreve("Líder", "1", 1);
         c.inscreve("Atrasado", "2", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(cr.Reiniciar());
         for (int volta = 1; volta <= 19; ++volta)
@@ -356,7 +356,7 @@ private Q_SLOTS:
         // The lapped car crosses first after the end (its lap 2): the last lap is 2 + 2.
         cr.Lancar("2", c.em(20 * 60000 + 10000));
         cr.Lancar("1", c.em(20 * 60000 + 30000));
-        QVERIFY(VoltasAdicionaisAtivas);
+        QVERIFY(c.ctx.voltasAdicionaisAtivas());
         cr.Carregar();
         QCOMPARE(cr.paineis().adicionais, QStringLiteral("00"));
         QVERIFY(cr.paineis().provaConcluida);
@@ -378,7 +378,7 @@ private Q_SLOTS:
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
         c.db.executa("update configuracoes set permiteinsert=?, permiteclick=?, permitemanipulacao=?", valores);
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(cr.Reiniciar());
         cr.TickRelogio(c.em(5000));

@@ -86,7 +86,7 @@ private Q_SLOTS:
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.inscreve("Bia", "8", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         for (qint64 ms : instantes)
             QCOMPARE(cr.Lancar(" 7 ", c.em(ms)), Cronometragem::Lancamento::Lancado);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const PassagemGravada p = cr.LancarVolta(numero, c.em(30000));
         QCOMPARE(p.tipo, int(SemPiloto));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         CorridaTeste c;
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QCOMPARE(cr.Lancar("   ", c.em(1000)), Cronometragem::Lancamento::Vazio);
         QCOMPARE(c.conta("select count(*) from tempos"), 1);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
         const qint64 tardia = c.inscreve("Tardio", "9", 2); // inscribed after the start
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.Lancar("9", c.em(90000));
         cr.Lancar("9", c.em(150000));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QList<qint64> ids;
         for (qint64 ms : {60000, 121000, 183000, 240000})
@@ -181,7 +181,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("7", c.em(60000));
         c.amb.mensagens.responde(Resposta::Nao);
@@ -194,7 +194,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QList<qint64> ids;
         for (qint64 ms : {60000, 121000, 183000})
@@ -214,7 +214,7 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("7", c.em(60000));
         cr.LancarVolta("7", c.em(65000)); // below the minimum: shares lap 1
@@ -235,7 +235,7 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const qint64 primeira = cr.LancarVolta("7", c.em(60000)).id;
         cr.LancarVolta("7", c.em(120000));
@@ -259,7 +259,7 @@ private Q_SLOTS:
         c.db.executa("update tempos set data=? where volta=0", {c.em(-5000)});
         c.db.executa("insert into tempos (data, idpilotobateria, volta, tempo, tipo) values (?, ?, 4, 1, 0)",
                      {c.em(70000), a});
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.CorrigeVoltas(a);
         QCOMPARE(c.valor("select data from tempos where volta=0 and idpilotobateria=?", {a}).toDouble(), c.T0);
         QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas({{1, 70000, 0}}));
@@ -271,7 +271,7 @@ private Q_SLOTS:
         const qint64 a = c.inscreve("Ana", "7", 1);
         const qint64 b = c.inscreve("Bia", "8", 2);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("7", c.em(60000));
         cr.LancarVolta("8", c.em(65000));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         cr.LancarVolta("7", c.em(60000));
         const qint64 sem = cr.LancarVolta("", c.em(70000)).id;
@@ -331,7 +331,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const qint64 id = cr.LancarVolta("7", c.em(60000)).id;
         QCOMPARE(int(cr.AlteraPassagem(id, a, data, numero, c.em(3600000))), campo);
@@ -344,7 +344,7 @@ private Q_SLOTS:
         CorridaTeste c(ConfigCorrida(), Sessao::LeituraEGravacao);
         c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QVERIFY(!cr.PodeAlterarVolta());
         QCOMPARE(c.amb.mensagens.textos(), QStringList{"Você não tem acesso a este nível!"});

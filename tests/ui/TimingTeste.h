@@ -1,13 +1,13 @@
 #pragma once
 // A heat ready to be timed, for the timing tests (core and windows): a data
 // module on a new database, one event with one heat, drivers inscribed in
-// it, the heat dataset on that heat and a user signed in. Instants are given
+// it, the heat dataset on that heat, a user signed in and a timing context
+// on that heat with the user's level checks. Instants are given
 // as milliseconds after a fixed start (T0), so lap times are exact.
 
 #include "core/common/Formatos.h"
-#include "core/common/Globais.h"
 #include "core/shell/Sessao.h"
-#include "core/timing/DadosCorrida.h"
+#include "core/timing/ContextoCorrida.h"
 #include "support/TestSupport.h"
 
 #include <QSqlQuery>
@@ -30,6 +30,8 @@ struct CorridaTeste {
     qint64 veiculo = 0;
     // The start given in the tests: 10/03/2024 14:00:00.000.
     const DataHora T0 = ParaDataHora(QDateTime(QDate(2024, 3, 10), QTime(14, 0)));
+    // The heat being timed, as the timing window gets it.
+    ContextoCorrida ctx{db};
 
     explicit CorridaTeste(Config c = Config(), int nivel = Sessao::AcessoTotal)
         : db(amb.dm->db)
@@ -40,9 +42,10 @@ struct CorridaTeste {
                          {evento, "Final", c.duracaoTempo, c.duracaoVoltas, c.tamanhoPista, c.tempoMinimo});
         const qint64 marca = insere("insert into marcas (descricao) values (?)", {"Birel"});
         veiculo = insere("insert into veiculos (idmarca, descricao) values (?, ?)", {marca, "Kart"});
-        VoltasAdicionaisAtivas = false;
         Sessao::Entra(QStringLiteral("teste"), nivel, QStringLiteral("pista"));
         abreBateria();
+        ctx.setBateria(bateria);
+        ctx.setAutorizacao(&Sessao::Exige);
     }
     ~CorridaTeste() { Sessao::Sai(); }
 

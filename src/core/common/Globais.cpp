@@ -1,4 +1,3 @@
 #include "core/common/Globais.h"
 
 bool Cancelou = false;
-bool VoltasAdicionaisAtivas = false;

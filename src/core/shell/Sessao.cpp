@@ -46,6 +46,11 @@ bool ExigeNivel(int maiorQue)
     return false;
 }
 
+bool Exige(Nivel minimo)
+{
+    return ExigeNivel(int(minimo) - 1);
+}
+
 QString TextoNivel(int nivel)
 {
     switch (nivel) {

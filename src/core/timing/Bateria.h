@@ -1,13 +1,13 @@
 #pragma once
-// The heat being timed, read from the current row of the heat dataset: the
-// timing window and the spectator display both time the heat that is
-// current in TBaterias.
+// The heat being timed: its row of baterias, read from the database by id
+// (ContextoCorrida) or from the current row of a heat dataset.
 
 #include "core/common/Formatos.h"
 
 #include <QString>
 #include <optional>
 
+class Database;
 class Dataset;
 
 struct Bateria {
@@ -32,3 +32,6 @@ struct Bateria {
 // The heat at the current row of `baterias`, or nothing when the dataset is
 // closed or empty.
 std::optional<Bateria> LeBateria(const Dataset& baterias);
+// The heat with this id as it is in the database now, or nothing when there
+// is none. Throws DbError.
+std::optional<Bateria> LeBateria(Database& db, qint64 id);

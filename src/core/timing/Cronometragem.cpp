@@ -1,9 +1,8 @@
 #include "core/timing/Cronometragem.h"
 
-#include "core/common/Globais.h"
 #include "core/common/Mensagens.h"
-#include "core/data/TDM.h"
-#include "core/shell/Sessao.h"
+#include "core/data/Database.h"
+#include "core/data/Dataset.h"
 #include "core/timing/RelogioCorrida.h"
 
 #include <QSqlQuery>
@@ -26,27 +25,15 @@ Cronometragem::Opcoes Cronometragem::LeOpcoes(Database& db)
     return o;
 }
 
-Cronometragem::Cronometragem(QObject* parent)
+Cronometragem::Cronometragem(ContextoCorrida& contexto, QObject* parent)
     : QObject(parent)
+    , m_contexto(&contexto)
 {
-}
-
-DadosCorrida& Cronometragem::dados() const
-{
-    return DadosCorrida::atual();
-}
-
-std::optional<Bateria> Cronometragem::bateria() const
-{
-    return LeBateria(DM().TBaterias);
 }
 
 Bateria Cronometragem::bateriaOuErro() const
 {
-    const auto b = bateria();
-    if (!b)
-        throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
-    return *b;
+    return m_contexto->bateriaOuErro();
 }
 
 void Cronometragem::setAtiva(bool ativa)
@@ -71,17 +58,17 @@ void Cronometragem::Exibe()
 {
     zeraPaineis();
     setAtiva(false);
-    m_opcoes = LeOpcoes(DM().db);
+    m_opcoes = LeOpcoes(m_contexto->db());
     dados().invalida();
     Carregar();
 }
 
 bool Cronometragem::Largada()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!m_contexto->exige(Sessao::AcessoTotal))
         return false;
     const Bateria b = bateriaOuErro();
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     if (b.iniciada()) {
         if (!Mensagens::confirma(QStringLiteral("Já houve uma largada para esta bateria! Reiniciar a bateria?")))
             return false;
@@ -111,11 +98,8 @@ bool Cronometragem::Largada()
         db.executa(QStringLiteral("update baterias set inicio=? where id=?"), {agora, b.id});
         t.confirma();
     }
-    VoltasAdicionaisAtivas = false;
-
-    Dataset& baterias = DM().TBaterias;
-    baterias.requery();
-    baterias.locate(QStringLiteral("id"), b.id);
+    m_contexto->setVoltasAdicionaisAtivas(false);
+    Q_EMIT bateriaMudou(b.id);
 
     Carregar();
     setAtiva(true);
@@ -124,7 +108,7 @@ bool Cronometragem::Largada()
 
 bool Cronometragem::Reiniciar()
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!m_contexto->exige(Sessao::LeituraEGravacao))
         return false;
     if (!bateriaOuErro().iniciada()) {
         Mensagens::informacao(QStringLiteral("A largada ainda não foi dada!"));
@@ -137,7 +121,7 @@ bool Cronometragem::Reiniciar()
 
 bool Cronometragem::Encerrar()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!m_contexto->exige(Sessao::AcessoTotal))
         return false;
     const Bateria b = bateriaOuErro();
     if (!b.iniciada()) {
@@ -147,7 +131,7 @@ bool Cronometragem::Encerrar()
     if (!Mensagens::confirma(QStringLiteral("Finalizar a bateria e confirmar as posições atuais?")))
         return false;
 
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     {
         Transacao t(db);
         // Overall positions: the standings as the operator sees them.
@@ -195,12 +179,12 @@ bool Cronometragem::Encerrar()
 void Cronometragem::Carregar()
 {
     const Bateria b = bateriaOuErro();
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     dados().Carregar(db, b);
     const LinhaClassificacao* atual = classificacao().atual();
     m_paineis.voltas = TextoContador(atual ? atual->voltas : 0);
     const EstadoVoltasAdicionais va =
-        VerVoltasAdicionais(db, b, classificacao().voltasLider(), VoltasAdicionaisAtivas);
+        VerVoltasAdicionais(db, b, classificacao().voltasLider(), m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     Q_EMIT paineisMudaram();
@@ -226,30 +210,27 @@ Cronometragem::Lancamento Cronometragem::Lancar(const QString& numero, DataHora 
     const QString n = numero.trimmed();
     if (n.isEmpty())
         return Lancamento::Vazio;
-    Classificacao& c = classificacao();
-    if (m_paineis.provaConcluida) {
-        const int i = c.linhaDoNumero(n);
-        if (i >= 0 && c.linha(i).voltas >= c.voltasLider()) {
-            Mensagens::informacao(QStringLiteral("Este piloto já concluiu a prova!"));
-            return Lancamento::Recusado;
-        }
+    const ContextoCorrida::Situacao situacao{m_paineis.provaConcluida, m_paineis.tempoEsgotado};
+    const ContextoCorrida::Registro r = m_contexto->RegistraPassagem(n, agora, situacao, [this] {
+        ++m_gravadas;
+        Carregar();
+    });
+    if (r == ContextoCorrida::Registro::Recusado) {
+        Mensagens::informacao(QStringLiteral("Este piloto já concluiu a prova!"));
+        return Lancamento::Recusado;
     }
-    LancarVolta(n, agora);
+    Classificacao& c = classificacao();
     if (c.localizaNumero(n)) {
         // The laps panel follows the car just recorded.
         m_paineis.voltas = TextoContador(c.atual()->voltas);
         Q_EMIT paineisMudaram();
-        // The leader crossing the line after the time was up opens the
-        // count of the additional laps.
-        if (c.linhaAtual() == 0 && m_paineis.tempoEsgotado)
-            VoltasAdicionaisAtivas = true;
     }
     return Lancamento::Lancado;
 }
 
 PassagemGravada Cronometragem::LancarVolta(const QString& numero, DataHora instante)
 {
-    const PassagemGravada p = GravaPassagem(DM().db, bateriaOuErro(), numero, instante);
+    const PassagemGravada p = m_contexto->Grava(numero, instante);
     ++m_gravadas;
     Carregar();
     return p;
@@ -294,7 +275,7 @@ bool Cronometragem::RemoveVoltaDoPiloto()
     if (!Mensagens::confirma(QStringLiteral("Confirma a exclusão da última volta do piloto \"") + l->piloto +
                              QStringLiteral("\"?")))
         return false;
-    RemoveUltimaVolta(DM().db, inscricao);
+    RemoveUltimaVolta(m_contexto->db(), inscricao);
     Carregar();
     return true;
 }
@@ -306,14 +287,14 @@ bool Cronometragem::RemoveVolta()
         return false;
     if (!Mensagens::confirma(QStringLiteral("Confirma a exclusão da volta selecionada?")))
         return false;
-    RemovePassagem(DM().db, bateriaOuErro(), p->id, p->idPilotoBateria > 0 ? p->idPilotoBateria : 0);
+    RemovePassagem(m_contexto->db(), bateriaOuErro(), p->id, p->idPilotoBateria > 0 ? p->idPilotoBateria : 0);
     Carregar();
     return true;
 }
 
 void Cronometragem::CorrigeVoltas(qint64 inscricao)
 {
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     Transacao t(db);
     ::CorrigeVoltas(db, bateriaOuErro(), inscricao);
     t.confirma();
@@ -321,7 +302,7 @@ void Cronometragem::CorrigeVoltas(qint64 inscricao)
 
 bool Cronometragem::PodeAlterarVolta()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!m_contexto->exige(Sessao::AcessoTotal))
         return false;
     return !historico().vazio();
 }
@@ -352,7 +333,7 @@ Cronometragem::Campo Cronometragem::AlteraPassagem(qint64 idPassagem, qint64 ins
         Mensagens::informacao(QStringLiteral("Informe o número do piloto!"));
         return Campo::Numero;
     }
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     if (InscricaoDoNumero(db, b.id, n) == 0) {
         Mensagens::informacao(QStringLiteral("Número do piloto não econtrado!"));
         return Campo::Numero;

@@ -1,12 +1,13 @@
 #pragma once
-// The logic of the timing window: start, resume and finish of the heat that is
-// current in TBaterias, the race clock, recording passings and correcting
-// them. The window owns one of these, binds its panels, grids and buttons to
-// it and calls these methods from its handlers; questions and messages go
-// through Mensagens. Methods that read or write the database throw DbError;
-// the window shows it and goes on.
+// The logic of the timing window: start, resume and finish of the heat of its
+// ContextoCorrida, the race clock, recording passings and correcting them.
+// The window owns one of these, binds its panels, grids and buttons to it and
+// calls these methods from its handlers; questions and messages go through
+// Mensagens. Methods that read or write the database throw DbError; the
+// window shows it and goes on.
 
 #include "core/timing/Bateria.h"
+#include "core/timing/ContextoCorrida.h"
 #include "core/timing/DadosCorrida.h"
 #include "core/timing/Voltas.h"
 
@@ -42,13 +43,14 @@ public:
     // Field to focus after a refused edit of a passing.
     enum class Campo { Nenhum, Data, Numero };
 
-    explicit Cronometragem(QObject* parent = nullptr);
+    explicit Cronometragem(ContextoCorrida& contexto, QObject* parent = nullptr);
 
-    DadosCorrida& dados() const;
+    ContextoCorrida& contexto() const { return *m_contexto; }
+    DadosCorrida& dados() const { return m_contexto->dados(); }
     Classificacao& classificacao() const { return dados().classificacao(); }
     Historico& historico() const { return dados().historico(); }
-    // The heat current in TBaterias.
-    std::optional<Bateria> bateria() const;
+    // The heat of the context, as it is in the database now.
+    std::optional<Bateria> bateria() const { return m_contexto->bateria(); }
 
     const Paineis& paineis() const { return m_paineis; }
     const Opcoes& opcoes() const { return m_opcoes; }
@@ -74,7 +76,7 @@ public:
     // --- passings -------------------------------------------------------------
     // The "Lançar" steps for the number typed by the operator at `agora`.
     Lancamento Lancar(const QString& numero, DataHora agora);
-    // Writes one passing and reloads.
+    // Writes one passing and reloads (no refusal, no additional laps opened).
     PassagemGravada LancarVolta(const QString& numero, DataHora instante);
     // Passings written by LancarVolta so far (also when the reload after one failed).
     qint64 passagensGravadas() const { return m_gravadas; }
@@ -105,6 +107,8 @@ public:
 Q_SIGNALS:
     void paineisMudaram();
     void ativaMudou(bool ativa);
+    // The heat's row changed (its start was given): lists showing it read it again.
+    void bateriaMudou(qint64 id);
     // After every reload (the window gives the number field the focus).
     void carregado();
 
@@ -113,6 +117,7 @@ private:
     void setAtiva(bool ativa);
     void zeraPaineis();
 
+    ContextoCorrida* m_contexto;
     Paineis m_paineis;
     Opcoes m_opcoes;
     bool m_ativa = false;

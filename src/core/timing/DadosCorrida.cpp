@@ -1,7 +1,6 @@
 #include "core/timing/DadosCorrida.h"
 
 #include "core/data/Database.h"
-#include "core/data/TDM.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -18,19 +17,6 @@ bool voltaContada(const PassagemHistorico& p)
 DadosCorrida::DadosCorrida(QObject* parent)
     : QObject(parent)
 {
-}
-
-DadosCorrida& DadosCorrida::de(TDM& dm)
-{
-    auto* d = dm.findChild<DadosCorrida*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!d)
-        d = new DadosCorrida(&dm);
-    return *d;
-}
-
-DadosCorrida& DadosCorrida::atual()
-{
-    return de(DM());
 }
 
 DadosCorrida::Marca DadosCorrida::leMarca(Database& db)

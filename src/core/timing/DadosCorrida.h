@@ -1,6 +1,6 @@
 #pragma once
 // The standings and the passing history of the heat being timed, shared by
-// the timing window and the spectator display (one pair per data module).
+// everything that shows that heat (one pair per ContextoCorrida).
 //
 // Carregar brings both up to date. The first load, and any load after the
 // database changed in a way other than new passings, reads everything again
@@ -20,16 +20,11 @@
 #include <QObject>
 
 class Database;
-class TDM;
 
 class DadosCorrida : public QObject {
     Q_OBJECT
 public:
     explicit DadosCorrida(QObject* parent = nullptr);
-
-    // The pair of the data module, created on first use and gone with it.
-    static DadosCorrida& de(TDM& dm);
-    static DadosCorrida& atual();
 
     Classificacao& classificacao() { return m_classificacao; }
     Historico& historico() { return m_historico; }

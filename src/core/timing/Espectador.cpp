@@ -1,13 +1,13 @@
 #include "core/timing/Espectador.h"
 
-#include "core/common/Globais.h"
-#include "core/data/TDM.h"
+#include "core/data/Database.h"
 #include "core/timing/RelogioCorrida.h"
 
 #include <exception>
 
-Espectador::Espectador(QObject* parent)
+Espectador::Espectador(ContextoCorrida& contexto, QObject* parent)
     : QObject(parent)
+    , m_contexto(&contexto)
 {
 }
 
@@ -19,18 +19,16 @@ void Espectador::Exibe()
     m_paineis.adicionais = QStringLiteral("00");
     m_paineis.melhorVolta = QStringLiteral("00:00:00:000");
     m_paineis.rotuloMelhorVolta = QStringLiteral("Melhor volta: ");
-    const auto b = LeBateria(DM().TBaterias);
-    if (!b)
-        throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
-    m_paineis.titulo = QStringLiteral("Bateria - ") + b->descricao;
+    const Bateria b = m_contexto->bateriaOuErro();
+    m_paineis.titulo = QStringLiteral("Bateria - ") + b.descricao;
     dados().invalida();
-    Carregar(*b);
+    Carregar(b);
 }
 
 void Espectador::Tick(DataHora agora)
 {
     try {
-        const auto b = LeBateria(DM().TBaterias);
+        const auto b = m_contexto->bateria();
         if (!b)
             return;
         m_paineis.titulo = b->descricao;
@@ -50,11 +48,11 @@ void Espectador::Tick(DataHora agora)
 
 void Espectador::Carregar(const Bateria& bateria)
 {
-    Database& db = DM().db;
+    Database& db = m_contexto->db();
     dados().Carregar(db, bateria);
     const Classificacao& c = classificacao();
     m_paineis.voltas = TextoContador(c.atual() ? c.atual()->voltas : 0);
-    const EstadoVoltasAdicionais va = VerVoltasAdicionais(db, bateria, c.voltasLider(), VoltasAdicionaisAtivas);
+    const EstadoVoltasAdicionais va = VerVoltasAdicionais(db, bateria, c.voltasLider(), m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     // The fastest lap of the heat; among cars sharing it, the one lowest in

@@ -1,11 +1,12 @@
 #pragma once
-// The logic of the spectator display: the heat current in TBaterias, read
+// The logic of the spectator display: the heat of its ContextoCorrida, read
 // again on every tick, with its own race clock and additional-laps counter
 // and the fastest lap of the heat with its driver. It shares the standings
-// and the history with the timing window (DadosCorrida), so its reloads keep
-// the operator's grids up to date too.
+// and the history with the timing window through the context, so its
+// reloads keep the operator's grids up to date too.
 
 #include "core/timing/Bateria.h"
+#include "core/timing/ContextoCorrida.h"
 #include "core/timing/DadosCorrida.h"
 
 #include <QObject>
@@ -25,10 +26,11 @@ public:
         bool provaConcluida = false;
     };
 
-    explicit Espectador(QObject* parent = nullptr);
+    explicit Espectador(ContextoCorrida& contexto, QObject* parent = nullptr);
 
+    ContextoCorrida& contexto() const { return *m_contexto; }
     const Paineis& paineis() const { return m_paineis; }
-    DadosCorrida& dados() const { return DadosCorrida::atual(); }
+    DadosCorrida& dados() const { return m_contexto->dados(); }
     Classificacao& classificacao() const { return dados().classificacao(); }
 
     // The display is being shown: initial texts, everything read again.
@@ -44,5 +46,6 @@ Q_SIGNALS:
     void paineisMudaram();
 
 private:
+    ContextoCorrida* m_contexto;
     Paineis m_paineis;
 };

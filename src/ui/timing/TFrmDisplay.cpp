@@ -4,6 +4,7 @@
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
 #include "ui/shell/Janelas.h"
+#include "ui/timing/CorridaDasJanelas.h"
 #include "ui/timing/GradeCorrida.h"
 #include "ui/timing/PainelLCD.h"
 #include "ui/timing/TFrmAlteraHistorico.h"
@@ -37,6 +38,7 @@ bool ehEnter(const QKeyEvent* k)
 
 TFrmDisplay::TFrmDisplay(QWidget* parent)
     : QDialog(parent)
+    , m_cronometragem(CorridaDasJanelas(DM()))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     montaTela();
@@ -53,6 +55,12 @@ TFrmDisplay::TFrmDisplay(QWidget* parent)
     connect(&m_cronometragem, &Cronometragem::paineisMudaram, this, &TFrmDisplay::atualizaPaineis);
     connect(&m_cronometragem, &Cronometragem::ativaMudou, this, &TFrmDisplay::ativaMudou);
     connect(&m_cronometragem, &Cronometragem::carregado, this, &TFrmDisplay::focaNumero);
+    // The heats list shows the start just given.
+    connect(&m_cronometragem, &Cronometragem::bateriaMudou, this, [](qint64 id) {
+        Dataset& baterias = DM().TBaterias;
+        baterias.requery();
+        baterias.locate(QStringLiteral("id"), id);
+    });
     ativaMudou(false);
 }
 
@@ -175,6 +183,7 @@ void TFrmDisplay::showEvent(QShowEvent* e)
         return;
     m_relogioTimer->stop();
     m_recargaTimer->stop();
+    CorridaSelecionada(DM());
     Protegido([&] { m_cronometragem.Exibe(); });
     ativaMudou(m_cronometragem.ativa());
     const auto b = m_cronometragem.bateria();

@@ -1,8 +1,9 @@
 #pragma once
 // The timing window: the race clock, the start/resume/finish buttons, the
 // live standings, the passing history and the entry of passings for the heat
-// current in TBaterias. The logic is in Cronometragem; this window binds it
-// to the panels, grids, buttons, keys and menus.
+// selected in the heats list (TBaterias) when it is shown. The logic is in
+// Cronometragem; this window binds it to the panels, grids, buttons, keys and
+// menus.
 
 #include "core/timing/Cronometragem.h"
 

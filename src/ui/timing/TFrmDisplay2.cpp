@@ -2,6 +2,7 @@
 
 #include "core/data/TDM.h"
 #include "ui/common/Protegido.h"
+#include "ui/timing/CorridaDasJanelas.h"
 #include "ui/timing/GradeCorrida.h"
 #include "ui/timing/PainelLCD.h"
 
@@ -65,7 +66,17 @@ TFrmDisplay2::TFrmDisplay2(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TFrmDisplay2::Tick);
-    connect(&m_espectador, &Espectador::paineisMudaram, this, &TFrmDisplay2::atualizaPaineis);
+}
+
+Espectador& TFrmDisplay2::acompanhaSelecao()
+{
+    ContextoCorrida& contexto = CorridaSelecionada(DM());
+    if (!m_espectador || m_contexto != &contexto) {
+        m_espectador = std::make_unique<Espectador>(contexto);
+        m_contexto = &contexto;
+        connect(m_espectador.get(), &Espectador::paineisMudaram, this, &TFrmDisplay2::atualizaPaineis);
+    }
+    return *m_espectador;
 }
 
 QRect TFrmDisplay2::GeometriaMonitor(const QList<QRect>& monitores, int indice)
@@ -96,7 +107,7 @@ void TFrmDisplay2::Exibe()
 
 void TFrmDisplay2::criaGrade()
 {
-    Classificacao* modelo = &m_espectador.classificacao();
+    Classificacao* modelo = &m_espectador->classificacao();
     if (m_grade && m_modeloDaGrade == modelo)
         return;
     delete m_grade;
@@ -138,9 +149,10 @@ void TFrmDisplay2::showEvent(QShowEvent* e)
     if (e->spontaneous())
         return;
     m_timer->stop();
+    Espectador& espectador = acompanhaSelecao();
     criaGrade();
-    Protegido([&] { m_espectador.Exibe(); });
-    setWindowTitle(m_espectador.paineis().titulo);
+    Protegido([&] { espectador.Exibe(); });
+    setWindowTitle(espectador.paineis().titulo);
     m_timer->start();
 }
 
@@ -152,12 +164,12 @@ void TFrmDisplay2::hideEvent(QHideEvent* e)
 
 void TFrmDisplay2::Tick()
 {
-    m_espectador.Tick(Agora());
+    acompanhaSelecao().Tick(Agora());
 }
 
 void TFrmDisplay2::atualizaPaineis()
 {
-    const Espectador::Paineis& p = m_espectador.paineis();
+    const Espectador::Paineis& p = m_espectador->paineis();
     if (!p.titulo.isEmpty())
         setWindowTitle(p.titulo);
     m_decorridoPainel->setTexto(p.decorrido);

@@ -1,6 +1,6 @@
 #pragma once
-// The spectator display: the standings of the heat current in TBaterias, full
-// screen on the configured monitor, with the race clock, the lap and
+// The spectator display: the standings of the heat selected in the heats
+// list (TBaterias), full screen on the configured monitor, with the race clock, the lap and
 // additional-laps counters and the fastest lap with its driver. Its logic is
 // Espectador; it takes no input but Esc, and stays open, following the heat,
 // after the timing window closes.
@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class GradeCorrida;
 class PainelLCD;
@@ -29,7 +30,8 @@ public:
 
     void Tick();
 
-    Espectador& espectador() { return m_espectador; }
+    // Made at the first showing (the data module comes after this window at start).
+    Espectador* espectador() { return m_espectador.get(); }
     GradeCorrida* grade() const { return m_grade; }
     QTimer* timer() const { return m_timer; }
     PainelLCD* painelDecorrido() const { return m_decorridoPainel; }
@@ -49,8 +51,11 @@ private:
     void criaGrade();
     // The largest font (up to 16 points) with which the standings fit the width.
     void ajustaFonte();
+    // Points the display at the heat selected now; a new data module gets a new Espectador.
+    Espectador& acompanhaSelecao();
 
-    Espectador m_espectador;
+    std::unique_ptr<Espectador> m_espectador;
+    QPointer<ContextoCorrida> m_contexto;
     QVBoxLayout* m_raiz = nullptr;
     PainelLCD* m_decorridoPainel = nullptr;
     PainelLCD* m_restantePainel = nullptr;
@@ -59,8 +64,7 @@ private:
     PainelLCD* m_melhorVoltaPainel = nullptr;
     QLabel* m_melhorVoltaRotulo = nullptr;
     GradeCorrida* m_grade = nullptr;
-    // The standings the grid shows: they belong to the data module, which
-    // comes after this window at start.
+    // The standings the grid shows: they belong to the data module's context.
     QPointer<QObject> m_modeloDaGrade;
     QTimer* m_timer = nullptr;
     int m_larguraAjustada = -1;
