@@ -1,6 +1,8 @@
 // Trevolk: program entry. "--create-database PATH" writes a new database and
-// exits; otherwise the program starts (see ui/shell/Inicio).
+// exits; "--decodificador HOST:PORTA" prints what a decoder sends; otherwise
+// the program starts (see ui/shell/Inicio).
 
+#include "app/Decodificador.h"
 #include "core/common/Programa.h"
 #include "core/data/Database.h"
 #include "ui/shell/Inicio.h"
@@ -41,5 +43,8 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         return criaBanco(args.at(i + 1));
     }
+    const int d = int(args.indexOf(QStringLiteral("--decodificador")));
+    if (d >= 0)
+        return MonitoraDecodificador(argc, argv, d + 1 < args.size() ? args.at(d + 1) : QString());
     return Inicia(argc, argv);
 }
