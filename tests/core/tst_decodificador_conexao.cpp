@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!c.versao().isEmpty());
         QCOMPARE(c.versao(), QStringLiteral("Simulador Trevolk 1.0"));
 
-        const quint64 agora = sim.rtcAgora();
+        const quint64 agora = sim.rtcAgora() / 1000 * 1000; // a whole millisecond
         sim.passa(11, agora);
         sim.passa(12, agora + 61'234'567); // 61.234567 s later
         QTRY_COMPARE(r.numeros, umAte(2));
