@@ -2,9 +2,12 @@
 // left out, letter case ignored, typed text taken as typed), the list order
 // and incremental search, and the checks of events and drivers.
 
+#include "core/registrations/Baterias.h"
 #include "core/registrations/Cadastros.h"
 #include "core/registrations/Eventos.h"
+#include "core/registrations/Inscricao.h"
 #include "core/registrations/Pilotos.h"
+#include "core/registrations/Veiculos.h"
 #include "support/TestSupport.h"
 
 #include <QtTest>
@@ -78,6 +81,77 @@ private Q_SLOTS:
         existe(honda, "CG 125");
         QCOMPARE(amb.dm->QAux.rowCount(), 1);
         QCOMPARE(amb.dm->QAux.asInt("id"), cg);
+    }
+
+    // The vehicle's record for its edit window, and its deletion with its
+    // inscriptions (and nothing else).
+    void veiculoAbertoEExcluido()
+    {
+        BancoTeste b;
+        Database& db = b.db;
+        const qint64 marca = insere(db, "insert into marcas (descricao) values (?)", {"Honda"});
+        const qint64 cg = insere(db, "insert into veiculos (idmarca, descricao) values (?, ?)", {marca, "CG 125"});
+        const qint64 xr = insere(db, "insert into veiculos (idmarca, descricao) values (?, ?)", {marca, "XR 250"});
+        const qint64 evento = insere(db, "insert into eventos (descricao) values (?)", {"Copa"});
+        const qint64 bateria = insere(db, "insert into baterias (idevento, descricao) values (?, ?)", {evento, "Final"});
+        const qint64 piloto = insere(db, "insert into pilotos (nome) values (?)", {"Ana"});
+        for (qint64 v : {cg, xr})
+            insere(db, "insert into pilotosbateria (idbateria, idpiloto, idveiculo, numero) values (?, ?, ?, ?)",
+                   {bateria, piloto, v, QString::number(v)});
+
+        Dataset veiculo(&db, "TVeiculos");
+        Veiculos::Abre(veiculo, xr);
+        QCOMPARE(veiculo.rowCount(), 1);
+        QCOMPARE(veiculo.asString("descricao"), QStringLiteral("XR 250"));
+        Veiculos::AbreVazio(veiculo);
+        QVERIFY(veiculo.isOpen());
+        QVERIFY(veiculo.isEmpty());
+
+        Veiculos::Exclui(db, cg);
+        QCOMPARE(db.valor("select count(*) from veiculos").toInt(), 1);
+        QCOMPARE(db.valor("select count(*) from veiculos where id=?", {xr}).toInt(), 1);
+        QCOMPARE(db.valor("select count(*) from pilotosbateria").toInt(), 1);
+        QCOMPARE(db.valor("select count(*) from pilotosbateria where idveiculo=?", {xr}).toInt(), 1);
+    }
+
+    // What the windows open: a list in its order ignoring letter case, the
+    // heats of one event only, an inscription and its driver's name.
+    void aberturasDasJanelas()
+    {
+        BancoTeste b;
+        Database& db = b.db;
+        for (const char* m : {"Honda", "bmw", "Audi"})
+            insere(db, "insert into marcas (descricao) values (?)", {m});
+        Dataset marcas(&db, "TMarcas");
+        AbreMarcas(marcas);
+        QStringList ordem;
+        for (int i = 0; i < marcas.rowCount(); ++i)
+            ordem << marcas.valor(i, "descricao").toString();
+        QCOMPARE(ordem, QStringList({"Audi", "bmw", "Honda"}));
+
+        const qint64 copa = insere(db, "insert into eventos (descricao) values (?)", {"Copa"});
+        const qint64 outro = insere(db, "insert into eventos (descricao) values (?)", {"Outro"});
+        insere(db, "insert into baterias (idevento, descricao) values (?, ?)", {copa, "final"});
+        const qint64 treino = insere(db, "insert into baterias (idevento, descricao) values (?, ?)", {copa, "Treino"});
+        insere(db, "insert into baterias (idevento, descricao) values (?, ?)", {outro, "Alheia"});
+        Dataset baterias(&db, "QBaterias");
+        Baterias::AbreDoEvento(baterias, copa);
+        QCOMPARE(baterias.rowCount(), 2);
+        QCOMPARE(baterias.valor(0, "descricao").toString(), QStringLiteral("final"));
+
+        const qint64 veiculo = insere(db, "insert into veiculos (idmarca, descricao) values (?, ?)", {1, "CG"});
+        const qint64 ana = insere(db, "insert into pilotos (nome) values (?)", {"Ana"});
+        const qint64 inscricao = insere(db, "insert into pilotosbateria (idbateria, idpiloto, idveiculo, numero) "
+                                            "values (?, ?, ?, ?)", {treino, ana, veiculo, "7"});
+        Dataset t(&db, "TPilotosBateria");
+        Inscricao::Abre(t, inscricao);
+        QCOMPARE(t.asString("numero"), QStringLiteral("7"));
+        QVERIFY(Inscricao::Existe(db, inscricao));
+        QCOMPARE(Inscricao::NomePiloto(db, inscricao), QStringLiteral("Ana"));
+        Inscricao::AbreVazia(t);
+        QVERIFY(t.isEmpty());
+        QVERIFY(!Inscricao::Existe(db, inscricao + 1));
+        QCOMPARE(Inscricao::NomePiloto(db, inscricao + 1), QString());
     }
 
     void colunaChaveEOrdem_data()

@@ -165,33 +165,34 @@ private Q_SLOTS:
         QCOMPARE(Sessao::Terminal(), QStringLiteral("pc1"));
 
         Mensagens::MensagensRoteiro msgs;
-        QVERIFY(!Sessao::ExigeNivel(0));
+        QVERIFY(!Sessao::Exige(Sessao::LeituraEGravacao));
         QCOMPARE(msgs.textos(), QStringList({"Você não tem acesso a este nível!"}));
     }
 
-    // "greater than 0" and "greater than 1"; signed out nothing passes.
+    // "at least read-write" and "at least full access"; signed out nothing passes.
     void portoesDeNivel_data()
     {
         QTest::addColumn<int>("nivel");
-        QTest::addColumn<int>("maiorQue");
+        QTest::addColumn<int>("minimo");
         QTest::addColumn<bool>("passa");
-        QTest::newRow("0 > 0") << 0 << 0 << false;
-        QTest::newRow("1 > 0") << 1 << 0 << true;
-        QTest::newRow("2 > 0") << 2 << 0 << true;
-        QTest::newRow("0 > 1") << 0 << 1 << false;
-        QTest::newRow("1 > 1") << 1 << 1 << false;
-        QTest::newRow("2 > 1") << 2 << 1 << true;
-        QTest::newRow("saiu > 0") << -1 << 0 << false;
+        const int rw = Sessao::LeituraEGravacao, total = Sessao::AcessoTotal;
+        QTest::newRow("0, leitura e gravação") << 0 << rw << false;
+        QTest::newRow("1, leitura e gravação") << 1 << rw << true;
+        QTest::newRow("2, leitura e gravação") << 2 << rw << true;
+        QTest::newRow("0, acesso total") << 0 << total << false;
+        QTest::newRow("1, acesso total") << 1 << total << false;
+        QTest::newRow("2, acesso total") << 2 << total << true;
+        QTest::newRow("saiu, leitura e gravação") << -1 << rw << false;
     }
     void portoesDeNivel()
     {
         QFETCH(int, nivel);
-        QFETCH(int, maiorQue);
+        QFETCH(int, minimo);
         QFETCH(bool, passa);
         if (nivel >= 0)
             Sessao::Entra("Ana", nivel, "pc1", 1);
         Mensagens::MensagensRoteiro msgs;
-        QCOMPARE(Sessao::ExigeNivel(maiorQue), passa);
+        QCOMPARE(Sessao::Exige(Sessao::Nivel(minimo)), passa);
         QCOMPARE(msgs.registros.size(), passa ? 0 : 1);
         if (!passa) {
             QCOMPARE(msgs.registros.first().tipo, Mensagens::Tipo::Informacao);

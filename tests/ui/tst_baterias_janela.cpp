@@ -4,12 +4,13 @@
 // championship box, the cascade delete and the refusals below "Acesso total".
 
 #include "core/common/Globais.h"
-#include "ui/BateriasTeste.h"
+#include "ui/BateriasJanelasTeste.h"
 #include "ui/common/CampoMascara.h"
 #include "ui/common/ComboLookup.h"
 #include "ui/common/Grade.h"
 #include "ui/registrations/TFrmBaterias.h"
 #include "ui/registrations/TFrmCadBaterias.h"
+#include "ui/registrations/TFrmCadCampeonato.h"
 #include "ui/timing/JanelasCronometragem.h"
 
 #include <QHeaderView>
@@ -399,8 +400,7 @@ private Q_SLOTS:
 
     void cadastrarCampeonato()
     {
-        if (!Janelas::obtem("TFrmCadCampeonato"))
-            QSKIP("championship edit window not available");
+        QVERIFY(Janelas::obtem<TFrmCadCampeonato>());
         m_amb->acoes.insert("TFrmCadCampeonato", [](QDialog* d) {
             auto* descricao = static_cast<JanelaEdicao*>(d)->campos().campo("descricao");
             QTest::keyClicks(qobject_cast<QLineEdit*>(descricao), "Copa Sul");

@@ -60,7 +60,7 @@ QList<Catalogo> catalogos()
     };
 }
 
-JanelaLista* lista(const QString& classe) { return qobject_cast<JanelaLista*>(Janelas::obtem(classe)); }
+JanelaLista* lista(const QString& classe) { return qobject_cast<JanelaLista*>(Janelas::obtemPorNome(classe)); }
 
 // Types a description in the edit window shown and confirms it.
 std::function<void(QDialog*)> confirmaDescricao(const QString& texto)

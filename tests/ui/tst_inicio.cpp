@@ -29,7 +29,6 @@ class TestInicio : public QObject {
 private Q_SLOTS:
     void init()
     {
-        qputenv("TREVOLK_SEM_RELOGIO", "1"); // never the machine's clock
         Finalizacao::Reinicia();
         Finalizacao::DefineAcao([this](int) { ++m_finalizacoes; });
         m_finalizacoes = 0;
@@ -116,7 +115,7 @@ private Q_SLOTS:
         // The shell's windows are created and registered; the secondary display exists, hidden.
         for (const char* classe : {"TForm1", "TFrmSetup", "TFrmCadUsu", "TFrmUsuarios", "TFrmSenha", "TFrmEvolucao",
                                    "TFrmSobre"})
-            QVERIFY2(Janelas::obtem(QString::fromLatin1(classe)), classe);
+            QVERIFY2(Janelas::obtemPorNome(QString::fromLatin1(classe)), classe);
         QVERIFY(inicio.Display2());
         QVERIFY(!inicio.Display2()->isVisible());
     }

@@ -4,12 +4,15 @@
 // "Adicionar" and "Excluir", and the "Cadastrar" buttons.
 
 #include "core/common/Globais.h"
-#include "ui/BateriasTeste.h"
+#include "ui/BateriasJanelasTeste.h"
 #include "ui/common/ComboLookup.h"
 #include "ui/common/Grade.h"
 #include "ui/registrations/JanelaLocaliza.h"
 #include "ui/registrations/TFrmBaterias.h"
+#include "ui/registrations/TFrmCadCategorias.h"
 #include "ui/registrations/TFrmCadPilotoBateria.h"
+#include "ui/registrations/TFrmCadPilotos.h"
+#include "ui/registrations/TFrmCadVeiculos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -438,8 +441,8 @@ private Q_SLOTS:
 
     void cadastrarVeiculoECategoriaFicamEscolhidos()
     {
-        if (!Janelas::obtem("TFrmCadVeiculos") || !Janelas::obtem("TFrmCadCategorias"))
-            QSKIP("vehicle or category edit window not available");
+        QVERIFY(Janelas::obtem<TFrmCadVeiculos>());
+        QVERIFY(Janelas::obtem<TFrmCadCategorias>());
         m_amb->acoes.insert("TFrmCadVeiculos", [](QDialog* d) {
             auto* marca = d->findChild<ComboLookup*>();
             marca->setCurrentIndex(marca->findText("Birel"));
@@ -485,8 +488,7 @@ private Q_SLOTS:
 
     void cadastrarPilotoCanceladoNaoMudaNada()
     {
-        if (!Janelas::obtem("TFrmCadPilotos"))
-            QSKIP("driver edit window not available");
+        QVERIFY(Janelas::obtem<TFrmCadPilotos>());
         selecionaBateria("Bateria 2");
         QString piloto = "x";
         naJanela([&](TFrmCadPilotoBateria* d) {

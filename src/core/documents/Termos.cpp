@@ -186,4 +186,11 @@ Contexto ContextoAtual(const TDM& dm)
     return c;
 }
 
+void AbreModelosDoTipo(Dataset& modelos, int tipo)
+{
+    modelos.setSqlEAbre(QStringLiteral("select * from modelos where tipo=?"), {tipo});
+}
+
+void AbreModelos(Dataset& modelos) { modelos.setSqlEAbre(QStringLiteral("select * from modelos order by descricao")); }
+
 } // namespace Termos

@@ -4,6 +4,7 @@
 // selected inscription, its driver, heat and event.
 
 #include "core/data/Database.h"
+#include "core/data/Dataset.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -43,5 +44,10 @@ QString NormalizaLinhas(const QString& texto);
 // (QPilotosBateria), its driver (TPilotos, positioned by the caller), the
 // selected heat (TBaterias) and event (TEventos).
 Contexto ContextoAtual(const TDM& dm);
+
+// The templates of one kind (`tipo` of modelos). Throws DbError.
+void AbreModelosDoTipo(Dataset& modelos, int tipo);
+// Every template by description (the template chooser). Throws DbError.
+void AbreModelos(Dataset& modelos);
 
 } // namespace Termos

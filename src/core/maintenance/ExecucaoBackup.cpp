@@ -48,7 +48,7 @@ void reabre(TDM& dm)
 
 bool GerarBackup(TDM& dm, const Tela& tela)
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return false;
     if (!QFileInfo(dm.config.CaminhoBanco).isFile()) {
         Mensagens::informacao(QStringLiteral("O caminho informado para o banco de dados não é válido! Talvez seja "
@@ -92,7 +92,7 @@ bool GerarBackup(TDM& dm, const Tela& tela)
 
 bool RestaurarBackup(TDM& dm, const Tela& tela)
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return false;
     const QString escolhido = tela.escolheArquivo ? tela.escolheArquivo() : QString();
     if (escolhido.isEmpty())

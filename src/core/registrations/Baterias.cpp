@@ -1,5 +1,7 @@
 #include "core/registrations/Baterias.h"
 
+#include "core/registrations/Cadastros.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <limits>
@@ -116,6 +118,23 @@ Checagem Checa(Database& db, const Dados& d)
 
     r.tempominimo = LeVoltaMinima(d.voltaMinima);
     return r;
+}
+
+void AbreEventos(Dataset& eventos)
+{
+    eventos.setSqlEAbre(QStringLiteral("select * from eventos order by datainicio desc"));
+}
+
+void AbreCampeonatos(Dataset& campeonatos)
+{
+    campeonatos.setSqlEAbre(QStringLiteral("select * from campeonatos order by descricao"));
+}
+
+void AbreDoEvento(Dataset& baterias, const QVariant& idevento)
+{
+    baterias.setSqlEAbre(QStringLiteral("select * from baterias where idevento=? order by ") +
+                             ClausulaOrdem(baterias.database()->dialeto(), QStringLiteral("descricao")),
+                         {idevento});
 }
 
 } // namespace Baterias

@@ -4,6 +4,7 @@
 
 #include "core/common/Formatos.h"
 #include "core/data/Database.h"
+#include "core/data/Dataset.h"
 
 #include <QString>
 #include <QVariant>
@@ -67,5 +68,12 @@ struct Checagem {
 // ignored). On success carries the values to store in inicioprogramado and
 // tempominimo.
 Checagem Checa(Database& db, const Dados& dados);
+
+// Every event, the latest start first (the heats window's events). Throws DbError.
+void AbreEventos(Dataset& eventos);
+// Every championship by description (the heat edit window's choice). Throws DbError.
+void AbreCampeonatos(Dataset& campeonatos);
+// The heats of event `idevento` by description (the heat picker). Throws DbError.
+void AbreDoEvento(Dataset& baterias, const QVariant& idevento);
 
 } // namespace Baterias

@@ -1,5 +1,7 @@
 #include "core/registrations/Cadastros.h"
 
+#include "core/data/Database.h"
+
 namespace {
 const QLatin1String kDesc(" desc");
 }
@@ -56,6 +58,14 @@ QString ClausulaOrdem(const Dialeto& dialeto, const QString& ordem, const QStrin
     // The plain column breaks ties between texts that fold alike.
     return dialeto.dobraCaixa(coluna) + sufixo + QStringLiteral(", ") + coluna + sufixo;
 }
+
+void AbreLista(Dataset& lista, const QString& tabela, const QString& ordem, const QStringList& naoTexto)
+{
+    lista.setSqlEAbre(QStringLiteral("select * from %1 order by %2")
+                          .arg(tabela, ClausulaOrdem(lista.database()->dialeto(), ordem, naoTexto)));
+}
+
+void AbreMarcas(Dataset& marcas) { AbreLista(marcas, QStringLiteral("marcas"), QStringLiteral("descricao")); }
 
 int PrimeiraComPrefixo(int linhas, const std::function<QString(int)>& texto, const QString& prefixo)
 {

@@ -44,6 +44,13 @@ Consulta ConsultaDuplicado(const Dialeto& dialeto, const QString& tabela, const 
 // and tells whether it returned a row. Throws DbError.
 bool Encontra(Dataset& aux, const Consulta& consulta);
 
+// Opens a list window's dataset on every record of `tabela` (a table or a
+// view of the schema, never typed text) in the order of `ordem` (see
+// ClausulaOrdem). Throws DbError.
+void AbreLista(Dataset& lista, const QString& tabela, const QString& ordem, const QStringList& naoTexto = {});
+// Every brand by description, for the vehicle edit window. Throws DbError.
+void AbreMarcas(Dataset& marcas);
+
 // The column a sort expression orders by: the expression without a trailing
 // " desc" ("datainicio desc" -> "datainicio"; "descricao" stays "descricao").
 QString ColunaChave(const QString& ordem);

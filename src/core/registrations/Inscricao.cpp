@@ -143,4 +143,28 @@ void Exclui(Database& db, qint64 id)
     db.executa(QStringLiteral("delete from pilotosbateria where id=?"), {id});
 }
 
+void Abre(Dataset& inscricao, const QVariant& id)
+{
+    inscricao.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=?"), {id});
+}
+
+void AbreVazia(Dataset& inscricao) { inscricao.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=-1")); }
+
+void AbreVeiculos(Dataset& veiculos) { veiculos.setSqlEAbre(QStringLiteral("select * from veiculos order by descricao")); }
+
+void AbreCategorias(Dataset& categorias)
+{
+    categorias.setSqlEAbre(QStringLiteral("select * from categorias order by descricao"));
+}
+
+bool Existe(Database& db, const QVariant& id)
+{
+    return db.existe(QStringLiteral("select id from pilotosbateria where id=?"), {id});
+}
+
+QString NomePiloto(Database& db, const QVariant& id)
+{
+    return db.valor(QStringLiteral("select piloto from cpilotosbateria where id=?"), {id}).toString();
+}
+
 } // namespace Inscricao

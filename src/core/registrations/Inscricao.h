@@ -7,6 +7,7 @@
 // than 0 occurs at most once.
 
 #include "core/data/Database.h"
+#include "core/data/Dataset.h"
 
 #include <QString>
 #include <QVariant>
@@ -78,5 +79,19 @@ Adicao Adiciona(Database& db, const Origem& origem, qint64 idbateria);
 
 // Removes one inscription; its passings go with it.
 void Exclui(Database& db, qint64 id);
+
+// Opens `inscricao` (the inscriptions table's dataset) on inscription `id`,
+// or with no row for a new one. Throws DbError.
+void Abre(Dataset& inscricao, const QVariant& id);
+void AbreVazia(Dataset& inscricao);
+
+// The choices of the inscription window: every vehicle and every category
+// by description. Throws DbError.
+void AbreVeiculos(Dataset& veiculos);
+void AbreCategorias(Dataset& categorias);
+// Whether inscription `id` is still stored. Throws DbError.
+bool Existe(Database& db, const QVariant& id);
+// The driver's name of inscription `id` (empty when none). Throws DbError.
+QString NomePiloto(Database& db, const QVariant& id);
 
 } // namespace Inscricao

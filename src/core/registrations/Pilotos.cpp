@@ -63,3 +63,7 @@ std::optional<Falha> VerificaPiloto(const DadosPiloto& dados, const QDate& hoje,
     }
     return std::nullopt;
 }
+
+void AbrePilotos(Dataset& pilotos) { pilotos.setSqlEAbre(QStringLiteral("select * from pilotos")); }
+
+void AbrePilotosPorNome(Dataset& pilotos) { pilotos.setSqlEAbre(QStringLiteral("select * from pilotos order by nome")); }

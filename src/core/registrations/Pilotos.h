@@ -38,3 +38,7 @@ struct DadosPiloto {
 //  without a parent's name the guardian's RG and CPF (values trimmed).
 std::optional<Falha> VerificaPiloto(const DadosPiloto& dados, const QDate& hoje,
                                     const std::function<bool()>& duplicado);
+
+// Every driver, in the table's order or by name (the driver picker). Throws DbError.
+void AbrePilotos(Dataset& pilotos);
+void AbrePilotosPorNome(Dataset& pilotos);

@@ -38,17 +38,12 @@ void AtualizaUsuario(const QString& usuario, int nivel)
     g_nivel = nivel;
 }
 
-bool ExigeNivel(int maiorQue)
+bool Exige(Nivel minimo)
 {
-    if (g_nivel > maiorQue)
+    if (g_nivel >= int(minimo))
         return true;
     Mensagens::informacao(QStringLiteral("Você não tem acesso a este nível!"));
     return false;
-}
-
-bool Exige(Nivel minimo)
-{
-    return ExigeNivel(int(minimo) - 1);
 }
 
 QString TextoNivel(int nivel)

@@ -21,9 +21,6 @@ void Sai();
 // Renaming or re-levelling the signed-in user takes effect at once.
 void AtualizaUsuario(const QString& usuario, int nivel);
 
-// The level test of an action: true when the user's level is greater than
-// `maiorQue`; otherwise shows "Você não tem acesso a este nível!" and gives false.
-bool ExigeNivel(int maiorQue);
 // The level test of an action that needs at least `minimo`: true when the
 // signed-in user has that level or a higher one; otherwise shows "Você não
 // tem acesso a este nível!" and gives false.

@@ -1,5 +1,6 @@
 #include "core/shell/Usuarios.h"
 
+#include "core/data/Dataset.h"
 #include "core/shell/Senhas.h"
 #include "core/shell/Sessao.h"
 
@@ -125,5 +126,9 @@ QString Login::mensagem(Resultado r)
     }
     return {};
 }
+
+void DefineLista(Dataset& usuarios) { usuarios.setSql(QStringLiteral("select * from usuarios")); }
+
+void AbreLista(Dataset& usuarios) { usuarios.setSqlEAbre(QStringLiteral("select * from usuarios")); }
 
 } // namespace Usuarios

@@ -5,6 +5,7 @@
 // changes in the session.
 
 #include "core/data/Database.h"
+#include "core/data/Dataset.h"
 
 #include <QString>
 #include <QVariant>
@@ -57,5 +58,10 @@ public:
 private:
     int m_falhas = 0;
 };
+
+// The users list (QUsuarios): every user. DefineLista only sets the query
+// (the caller reads it again); AbreLista sets and opens it. Throws DbError.
+void DefineLista(Dataset& usuarios);
+void AbreLista(Dataset& usuarios);
 
 } // namespace Usuarios

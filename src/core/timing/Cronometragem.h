@@ -96,7 +96,7 @@ public:
     // Renumbers and re-times the laps of one inscription (in a transaction).
     void CorrigeVoltas(qint64 inscricao);
 
-    // "Alterar volta": level 2 and a passing to change.
+    // "Alterar volta": full access and a passing to change.
     bool PodeAlterarVolta();
     // "Confirma" of the edit of a passing: checks the typed instant and number
     // and, when they pass, writes the passing again for that number at that

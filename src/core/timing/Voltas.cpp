@@ -1,6 +1,7 @@
 #include "core/timing/Voltas.h"
 
 #include "core/data/Database.h"
+#include "core/data/Dataset.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -134,4 +135,10 @@ PassagemGravada SubstituiPassagem(Database& db, const Bateria& bateria, qint64 i
         CorrigeVoltas(db, bateria, inscricaoAntiga);
     t.confirma();
     return p;
+}
+
+void AbreTemposDaInscricao(Dataset& tempos, qint64 inscricao)
+{
+    tempos.setSqlEAbre(QStringLiteral("select volta, tempo from tempos where idpilotobateria=? order by volta, data"),
+                       {inscricao});
 }

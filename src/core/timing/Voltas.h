@@ -11,6 +11,7 @@
 #include "core/timing/Bateria.h"
 
 class Database;
+class Dataset;
 
 enum TipoPassagem { VoltaContada = 0, SemPiloto = 1, AbaixoDoMinimo = 2 };
 
@@ -24,6 +25,10 @@ struct PassagemGravada {
 
 // The inscription of the heat with this race number (compared as given), 0 when none.
 qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero);
+
+// The laps of one inscription (lap number and time) in lap order, for the
+// lap-times window. Throws DbError.
+void AbreTemposDaInscricao(Dataset& tempos, qint64 inscricao);
 
 // Writes one passing of `numero` (trimmed) at `instante` and returns it. A
 // number that is empty or not inscribed in the heat gives a passing without

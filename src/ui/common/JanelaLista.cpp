@@ -144,8 +144,7 @@ void JanelaLista::Carregar()
         m_ordem = m_descricao.ordemPadrao;
     // The sort expression is a column name of this window (or its default),
     // never typed text.
-    m_descricao.dataset->setSqlEAbre(QStringLiteral("select * from %1 order by %2").arg(m_descricao.tabela,
-                                                                                           clausulaOrdem()));
+    AbreLista(*m_descricao.dataset, m_descricao.tabela, m_ordem, m_descricao.colunasNaoTexto);
 }
 
 void JanelaLista::showEvent(QShowEvent* e)
@@ -180,7 +179,7 @@ void JanelaLista::done(int resultado)
 
 QDialog* JanelaLista::janelaEdicao() const
 {
-    return qobject_cast<QDialog*>(Janelas::obtem(m_descricao.janelaEdicao));
+    return m_descricao.janelaEdicao ? qobject_cast<QDialog*>(Janelas::obtem(*m_descricao.janelaEdicao)) : nullptr;
 }
 
 void JanelaLista::preparaNovo() { m_descricao.dataset->append(); }
@@ -202,7 +201,7 @@ void JanelaLista::excluiAtual() { m_descricao.dataset->remove(); }
 
 void JanelaLista::Novo()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         QDialog* edicao = janelaEdicao();
@@ -217,7 +216,7 @@ void JanelaLista::Novo()
 
 void JanelaLista::Alterar()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         QDialog* edicao = janelaEdicao();
@@ -229,7 +228,7 @@ void JanelaLista::Alterar()
 
 void JanelaLista::Excluir()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         if (!m_descricao.dataset->isOpen() || m_descricao.dataset->isEmpty())

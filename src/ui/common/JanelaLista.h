@@ -8,7 +8,7 @@
 //       : JanelaLista({.titulo = "Marcas", .dataset = &DM().TMarcas, .tabela = "marcas",
 //                      .ordemPadrao = "descricao", .colunas = {{"descricao", "Descrição", 400}},
 //                      .confirmaExclusao = "Confirma a exclusão da marca selecionada?",
-//                      .janelaEdicao = "TFrmCadMarcas"}, parent) {}
+//                      .janelaEdicao = &TFrmCadMarcas::staticMetaObject}, parent) {}
 //
 // Layout: fixed size (client area 787 x 477), centred; tool bar "Novo [F1]",
 // "Alterar [F2]", "Excluir [F3]", "Localizar [F4]" (when the description asks
@@ -26,7 +26,7 @@
 // sort expression (text after "order by") and the search title (the caption
 // of the column last clicked, lower case).
 //
-// Writes (Novo, Alterar, Excluir) need the user level greater than 1.
+// Writes (Novo, Alterar, Excluir) need full access (Sessao::AcessoTotal).
 
 #include "core/data/DatasetModel.h"
 
@@ -44,7 +44,7 @@ class TeclasJanela;
 struct DescricaoLista {
     QString titulo{};                  // caption
     Dataset* dataset = nullptr;      // the list's dataset
-    QString tabela{};                  // "select * from <tabela> order by <ordem>"
+    QString tabela{};                  // table or view listed (AbreLista)
     QString ordemPadrao{};             // "descricao", "datainicio desc"
     QList<ColunaGrade> colunas{};      // grid columns: field, title, width...
     QStringList colunasNaoTexto{};     // columns ordered by value (dates, numbers), not as text
@@ -53,7 +53,7 @@ struct DescricaoLista {
     bool alterarVazioInsere = false; // Alterar on an empty list starts a new record
     QString avisoExclusao{};           // warning (warning, OK) before the confirmation; none when empty
     QString confirmaExclusao{};        // confirmation (Yes/No) of Excluir
-    QString janelaEdicao{};            // class name of the edit window (window registry)
+    const QMetaObject* janelaEdicao{}; // class of the edit window (window registry)
 };
 
 class JanelaLista : public QDialog {

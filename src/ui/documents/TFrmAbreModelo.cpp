@@ -2,6 +2,7 @@
 
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
+#include "core/documents/Termos.h"
 #include "ui/common/Protegido.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ void TFrmAbreModelo::carrega()
         Dataset& modelos = DM().TModelos;
         if (modelos.emEdicao())
             modelos.cancel();
-        modelos.setSqlEAbre(QStringLiteral("select * from modelos order by descricao"));
+        Termos::AbreModelos(modelos);
         const QIcon icone = style()->standardIcon(QStyle::SP_FileIcon);
         for (int i = 0; i < modelos.rowCount(); ++i)
             m_documentosList->addItem(
@@ -115,7 +116,7 @@ void TFrmAbreModelo::abrir()
     Protegido([&] {
         Dataset& modelos = DM().TModelos;
         if (!modelos.isOpen())
-            modelos.setSqlEAbre(QStringLiteral("select * from modelos order by descricao"));
+            Termos::AbreModelos(modelos);
         // The name exactly as stored, letter case included.
         int achado = -1;
         for (int i = 0; i < modelos.rowCount() && achado < 0; ++i) {

@@ -451,7 +451,7 @@ void TFrmModelos::perguntaSalvar()
     if (!m_modeloAberto || !modificado())
         return;
     // Saving on the way out needs the same level as "Salvar".
-    if (Mensagens::confirma(QStringLiteral("Salvar as alterações?")) && Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (Mensagens::confirma(QStringLiteral("Salvar as alterações?")) && Sessao::Exige(Sessao::LeituraEGravacao))
         Protegido([&] { gravaLinha(); });
 }
 
@@ -479,7 +479,7 @@ void TFrmModelos::Abrir()
 
 bool TFrmModelos::Salvar()
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return false;
     bool gravou = false;
     Protegido([&] { gravou = gravaLinha(); });

@@ -4,6 +4,7 @@
 #include "core/data/TDM.h"
 #include "core/documents/Rtf.h"
 #include "core/documents/Termos.h"
+#include "core/registrations/Pilotos.h"
 #include "ui/common/Modal.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -32,12 +33,12 @@ QString documento(Tipo tipo)
         Mensagens::informacao(QStringLiteral("Não existem pilotos cadastrados para a bateria selecionada!"));
         return {};
     }
-    dm.TPilotos.setSqlEAbre(QStringLiteral("select * from pilotos"));
+    AbrePilotos(dm.TPilotos);
     if (!dm.TPilotos.locate(QStringLiteral("id"), dm.QPilotosBateria.field(QStringLiteral("idpiloto")))) {
         Mensagens::informacao(QStringLiteral("Dados do piloto não localizados!"));
         return {};
     }
-    dm.QAux.setSqlEAbre(QStringLiteral("select * from modelos where tipo=?"), {int(tipo)});
+    Termos::AbreModelosDoTipo(dm.QAux, int(tipo));
     if (dm.QAux.isEmpty()) {
         Mensagens::informacao(QStringLiteral("Modelo não localizados!"));
         return {};

@@ -12,11 +12,12 @@
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
 #include "ui/common/TeclasJanela.h"
+#include "ui/documents/Termo.h"
 #include "ui/registrations/TFrmCadBaterias.h"
 #include "ui/registrations/TFrmCadPilotoBateria.h"
-#include "ui/shell/Janelas.h"
-#include "ui/documents/Termo.h"
 #include "ui/reports/MenusRelatorios.h"
+#include "ui/scoring/TFrmPontuacao.h"
+#include "ui/shell/Janelas.h"
 #include "ui/timing/IniciarCronometragem.h"
 
 #include <QGroupBox>
@@ -299,7 +300,7 @@ void TFrmBaterias::FormShow()
     Protegido([&] {
         if (m_ordem.isEmpty())
             m_ordem = QString(Baterias::OrdemPadrao);
-        DM().TEventos.setSqlEAbre(QStringLiteral("select * from eventos order by datainicio desc"));
+        Baterias::AbreEventos(DM().TEventos);
         Carregar();
     });
 }
@@ -370,7 +371,7 @@ void TFrmBaterias::done(int resultado)
 
 void TFrmBaterias::Novo()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         TDM& dm = DM();
@@ -388,7 +389,7 @@ void TFrmBaterias::Novo()
 
 void TFrmBaterias::Alterar()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         Dataset& b = DM().TBaterias;
@@ -403,7 +404,7 @@ void TFrmBaterias::Alterar()
 
 void TFrmBaterias::Excluir()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         Dataset& b = DM().TBaterias;
@@ -425,7 +426,7 @@ void TFrmBaterias::Excluir()
 
 void TFrmBaterias::IncluirInscricao()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     bool salvou = false;
     Protegido([&] {
@@ -436,7 +437,7 @@ void TFrmBaterias::IncluirInscricao()
             return;
         }
         const QVariant idbateria = b.valor(b.linhaAtual(), QStringLiteral("id"));
-        dm.TPilotosBateria.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=-1"));
+        Inscricao::AbreVazia(dm.TPilotosBateria);
         dm.TPilotosBateria.append();
         dm.TPilotosBateria.setField(QStringLiteral("idbateria"), idbateria);
         dm.TPilotosBateria.setField(QStringLiteral("posicaolargada"),
@@ -459,15 +460,14 @@ void TFrmBaterias::OfereceTermoAposInscricao()
 
 void TFrmBaterias::AlterarInscricao()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         TDM& dm = DM();
         const Dataset& q = dm.QPilotosBateria;
         if (!q.isOpen() || q.isEmpty() || q.linhaAtual() < 0)
             return;
-        dm.TPilotosBateria.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=?"),
-                                       {q.valor(q.linhaAtual(), QStringLiteral("id"))});
+        Inscricao::Abre(dm.TPilotosBateria, q.valor(q.linhaAtual(), QStringLiteral("id")));
         if (dm.TPilotosBateria.isEmpty())
             return;
         dm.TPilotosBateria.edit();
@@ -478,7 +478,7 @@ void TFrmBaterias::AlterarInscricao()
 
 void TFrmBaterias::ExcluirInscricao()
 {
-    if (!Sessao::ExigeNivel(1))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         TDM& dm = DM();
@@ -500,7 +500,7 @@ void TFrmBaterias::ExcluirInscricao()
 void TFrmBaterias::Pontuacao()
 {
     // The points-per-position window of the selected heat, once it is part of the program.
-    Protegido([&] { Modal::exibe(qobject_cast<QDialog*>(Janelas::obtem(QStringLiteral("TFrmPontuacao")))); });
+    Protegido([&] { Modal::exibe(Janelas::obtem<TFrmPontuacao>()); });
 }
 
 void TFrmBaterias::Iniciar()

@@ -95,7 +95,7 @@ void TFrmCadBaterias::aoExibir()
     Protegido([&] {
         TDM& dm = DM();
         Dataset& b = dm.TBaterias;
-        dm.TCampeonatos.setSqlEAbre(QStringLiteral("select * from campeonatos order by descricao"));
+        Baterias::AbreCampeonatos(dm.TCampeonatos);
         m_campeonatoCombo->limpa();
         if (b.estado() == Dataset::Estado::Inserindo) {
             m_voltaMinimaEdit->defineValor(QString());
@@ -122,7 +122,7 @@ void TFrmCadBaterias::CadastrarCampeonato()
 {
     Protegido([&] {
         Cancelou = true;
-        if (!Sessao::ExigeNivel(1))
+        if (!Sessao::Exige(Sessao::AcessoTotal))
             return;
         TDM& dm = DM();
         dm.TCampeonatos.append();

@@ -4,13 +4,17 @@
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
 #include "core/registrations/Inscricao.h"
+#include "core/registrations/Pilotos.h"
 #include "ui/common/ComboLookup.h"
 #include "ui/common/Grade.h"
 #include "ui/common/JanelaLista.h"
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
+#include "ui/registrations/TFrmCategorias.h"
 #include "ui/registrations/TFrmLocBateria.h"
 #include "ui/registrations/TFrmLocPiloto.h"
+#include "ui/registrations/TFrmPilotos.h"
+#include "ui/registrations/TFrmVeiculos.h"
 #include "ui/shell/Janelas.h"
 
 #include <QGridLayout>
@@ -30,9 +34,9 @@ const QString kId = QStringLiteral("id");
 
 // The Novo action of a catalogue's list window (its access test, a new
 // record, its edit window), run without showing the list.
-void novoDoCatalogo(const char* lista)
+template <class Lista> void novoDoCatalogo()
 {
-    if (auto* l = qobject_cast<JanelaLista*>(Janelas::obtem(QString::fromLatin1(lista))))
+    if (JanelaLista* l = Janelas::obtem<Lista>())
         l->Novo();
 }
 
@@ -184,8 +188,8 @@ void TFrmCadPilotoBateria::aoExibir()
     Protegido([&] {
         TDM& dm = DM();
         Dataset& t = dm.TPilotosBateria;
-        dm.QVeiculos.setSqlEAbre(QStringLiteral("select * from veiculos order by descricao"));
-        dm.TCategorias.setSqlEAbre(QStringLiteral("select * from categorias order by descricao"));
+        Inscricao::AbreVeiculos(dm.QVeiculos);
+        Inscricao::AbreCategorias(dm.TCategorias);
         const bool nova = t.estado() == Dataset::Estado::Inserindo;
         if (nova)
             dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlNenhumaInscricao());
@@ -234,7 +238,7 @@ void TFrmCadPilotoBateria::LocalizarPiloto(const QString& letra)
     Protegido([&] {
         TDM& dm = DM();
         Cancelou = true;
-        dm.TPilotos.setSqlEAbre(QStringLiteral("select * from pilotos order by nome"));
+        AbrePilotosPorNome(dm.TPilotos);
         auto* loc = Janelas::obtem<TFrmLocPiloto>();
         if (!loc)
             return;
@@ -254,8 +258,8 @@ void TFrmCadPilotoBateria::CadastrarPiloto()
     Protegido([&] {
         TDM& dm = DM();
         Cancelou = true;
-        dm.TPilotos.setSqlEAbre(QStringLiteral("select * from pilotos"));
-        novoDoCatalogo("TFrmPilotos");
+        AbrePilotos(dm.TPilotos);
+        novoDoCatalogo<TFrmPilotos>();
         if (Cancelou || dm.TPilotos.linhaAtual() < 0)
             return;
         defineCampo(QStringLiteral("idpiloto"), dm.TPilotos.field(kId));
@@ -270,7 +274,7 @@ void TFrmCadPilotoBateria::CadastrarVeiculo()
     Protegido([&] {
         TDM& dm = DM();
         Cancelou = true;
-        novoDoCatalogo("TFrmVeiculos");
+        novoDoCatalogo<TFrmVeiculos>();
         if (Cancelou || dm.TVeiculos.linhaAtual() < 0)
             return;
         const QVariant id = dm.TVeiculos.field(kId);
@@ -287,7 +291,7 @@ void TFrmCadPilotoBateria::CadastrarCategoria()
     Protegido([&] {
         TDM& dm = DM();
         Cancelou = true;
-        novoDoCatalogo("TFrmCategorias");
+        novoDoCatalogo<TFrmCategorias>();
         if (Cancelou || dm.TCategorias.linhaAtual() < 0)
             return;
         const QVariant id = dm.TCategorias.field(kId);
@@ -376,7 +380,7 @@ void TFrmCadPilotoBateria::MudouBateriaDoPiloto()
         // What was typed is kept as it stands, without the checks of "Salvar".
         if (t.estado() == Dataset::Estado::Editando) {
             campos().grava();
-            if (dm.db.existe(QStringLiteral("select id from pilotosbateria where id=?"), {t.field(kId)}))
+            if (Inscricao::Existe(dm.db, t.field(kId)))
                 t.post();
             else
                 t.cancel();
@@ -397,14 +401,13 @@ void TFrmCadPilotoBateria::carregaInscricao(const QVariant& id)
     TDM& dm = DM();
     Dataset& t = dm.TPilotosBateria;
     m_carregando = true;
-    t.setSqlEAbre(QStringLiteral("select * from pilotosbateria where id=?"), {id});
+    Inscricao::Abre(t, id);
     m_carregando = false;
     if (t.isEmpty())
         throw DbError(QStringLiteral("A inscrição selecionada não existe mais."));
     t.edit();
     campos().carrega();
-    m_pilotoEdit->setText(
-        dm.db.valor(QStringLiteral("select piloto from cpilotosbateria where id=?"), {id}).toString());
+    m_pilotoEdit->setText(Inscricao::NomePiloto(dm.db, id));
     m_veiculoCombo->selecionaChave(t.field(QStringLiteral("idveiculo")));
     const QVariant idcategoria = t.field(QStringLiteral("idcategoria"));
     if (idcategoria.isNull())

@@ -47,8 +47,7 @@ QWidget* TFrmCadVeiculos::primeiroCampo() const { return m_marcaCombo; }
 void TFrmCadVeiculos::aoExibir()
 {
     Protegido([&] {
-        DM().TMarcas.setSqlEAbre(QStringLiteral("select * from marcas order by ") +
-                                 ClausulaOrdem(DM().db.dialeto(), QStringLiteral("descricao")));
+        AbreMarcas(DM().TMarcas);
         m_marcaCombo->limpa();
         if (dataset()->estado() == Dataset::Estado::Editando) {
             const QVariant idmarca = dataset()->field(QStringLiteral("idmarca"));

@@ -1,8 +1,9 @@
 #include "ui/registrations/TFrmCampeonatos.h"
 
-#include "ui/common/Protegido.h"
-#include "ui/reports/MenusRelatorios.h"
 #include "core/data/TDM.h"
+#include "ui/common/Protegido.h"
+#include "ui/registrations/TFrmCadCampeonato.h"
+#include "ui/reports/MenusRelatorios.h"
 
 #include <QMenu>
 
@@ -15,7 +16,7 @@ TFrmCampeonatos::TFrmCampeonatos(QWidget* parent)
                    .localizar = true,
                    .buscaSoComFoco = true,
                    .confirmaExclusao = "Confirma a exclusão do campeonato selecionado?",
-                   .janelaEdicao = "TFrmCadCampeonato"},
+                   .janelaEdicao = &TFrmCadCampeonato::staticMetaObject},
                   parent)
 {
     QMenu* relatorios = adicionaMenu(QStringLiteral("Relatórios"));

@@ -1,6 +1,7 @@
 #include "ui/registrations/TFrmCategorias.h"
 
 #include "core/data/TDM.h"
+#include "ui/registrations/TFrmCadCategorias.h"
 
 TFrmCategorias::TFrmCategorias(QWidget* parent)
     : JanelaLista({.titulo = "Categorias",
@@ -10,7 +11,7 @@ TFrmCategorias::TFrmCategorias(QWidget* parent)
                    .colunas = {{.campo = "descricao", .titulo = "Descrição", .largura = 740}},
                    .alterarVazioInsere = true,
                    .confirmaExclusao = "Confirma a exclusão da categorias selecionada?",
-                   .janelaEdicao = "TFrmCadCategorias"},
+                   .janelaEdicao = &TFrmCadCategorias::staticMetaObject},
                   parent)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "core/common/Formatos.h"
 #include "core/data/TDM.h"
+#include "ui/registrations/TFrmCadEventos.h"
 
 namespace {
 // A date column shown day first; an empty date shows nothing.
@@ -31,7 +32,7 @@ TFrmEventos::TFrmEventos(QWidget* parent)
                    .avisoExclusao = "ATENÇÃO: a exclusão deste evento irá excluir também todas as baterias "
                                     "relacionadas assim como as os tempos de voltas dos pilotos participantes!",
                    .confirmaExclusao = "Confirma a exclusão do evento selecionado?",
-                   .janelaEdicao = "TFrmCadEventos"},
+                   .janelaEdicao = &TFrmCadEventos::staticMetaObject},
                   parent)
 {
 }

@@ -1,7 +1,7 @@
 #include "ui/registrations/TFrmLocBateria.h"
 
 #include "core/data/TDM.h"
-#include "core/registrations/Cadastros.h"
+#include "core/registrations/Baterias.h"
 
 TFrmLocBateria::TFrmLocBateria(QWidget* parent)
     : JanelaLocaliza(&DM().QBaterias, QStringLiteral("Localizar bateria"), QStringLiteral("Descrição:"),
@@ -12,7 +12,5 @@ TFrmLocBateria::TFrmLocBateria(QWidget* parent)
 
 void TFrmLocBateria::preparaDataset()
 {
-    DM().QBaterias.setSqlEAbre(QStringLiteral("select * from baterias where idevento=? order by ") +
-                                   ClausulaOrdem(DM().db.dialeto(), QStringLiteral("descricao")),
-                               {DM().TEventos.field(QStringLiteral("id"))});
+    Baterias::AbreDoEvento(DM().QBaterias, DM().TEventos.field(QStringLiteral("id")));
 }

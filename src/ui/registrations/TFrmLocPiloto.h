@@ -1,6 +1,6 @@
 #pragma once
-// Picks a driver from TPilotos, which the caller has set to
-// "select * from pilotos order by nome" and opened (JanelaLocaliza).
+// Picks a driver from TPilotos, which the caller has opened with every
+// driver by name (AbrePilotosPorNome) (JanelaLocaliza).
 
 #include "ui/registrations/JanelaLocaliza.h"
 

@@ -1,6 +1,7 @@
 #include "ui/registrations/TFrmMarcas.h"
 
 #include "core/data/TDM.h"
+#include "ui/registrations/TFrmCadMarcas.h"
 
 TFrmMarcas::TFrmMarcas(QWidget* parent)
     : JanelaLista({.titulo = "Marcas",
@@ -12,7 +13,7 @@ TFrmMarcas::TFrmMarcas(QWidget* parent)
                    .avisoExclusao = "ATENÇÃO: a exclusão desta marca irá excluir também todas os veículos "
                                     "relacionados e suas participações em baterias de eventos!",
                    .confirmaExclusao = "Confirma a exclusão da marca selecionada?",
-                   .janelaEdicao = "TFrmCadMarcas"},
+                   .janelaEdicao = &TFrmCadMarcas::staticMetaObject},
                   parent)
 {
 }

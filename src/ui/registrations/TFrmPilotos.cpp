@@ -1,8 +1,9 @@
 #include "ui/registrations/TFrmPilotos.h"
 
-#include "ui/common/Protegido.h"
-#include "ui/reports/MenusRelatorios.h"
 #include "core/data/TDM.h"
+#include "ui/common/Protegido.h"
+#include "ui/registrations/TFrmCadPilotos.h"
+#include "ui/reports/MenusRelatorios.h"
 
 #include <QMenu>
 
@@ -17,7 +18,7 @@ TFrmPilotos::TFrmPilotos(QWidget* parent)
                    .avisoExclusao = "ATENÇÃO: a exclusão do piloto selecionado irá excluir também todas suas "
                                     "participações em baterias de eventos!",
                    .confirmaExclusao = "Confirma a exclusão do piloto selecionado?",
-                   .janelaEdicao = "TFrmCadPilotos"},
+                   .janelaEdicao = &TFrmCadPilotos::staticMetaObject},
                   parent)
 {
     QMenu* relatorios = adicionaMenu(QStringLiteral("Relatórios"));

@@ -1,6 +1,8 @@
 #include "ui/registrations/TFrmVeiculos.h"
 
 #include "core/data/TDM.h"
+#include "core/registrations/Veiculos.h"
+#include "ui/registrations/TFrmCadVeiculos.h"
 
 TFrmVeiculos::TFrmVeiculos(QWidget* parent)
     : JanelaLista({.titulo = "Veículos",
@@ -13,14 +15,14 @@ TFrmVeiculos::TFrmVeiculos(QWidget* parent)
                    .avisoExclusao = "ATENÇÃO: a exclusão deste veículo irá excluir também todas as suas "
                                     "participações em baterias de eventos!",
                    .confirmaExclusao = "Confirma a exclusão do veículo selecionado?",
-                   .janelaEdicao = "TFrmCadVeiculos"},
+                   .janelaEdicao = &TFrmCadVeiculos::staticMetaObject},
                   parent)
 {
 }
 
 void TFrmVeiculos::preparaNovo()
 {
-    DM().TVeiculos.setSqlEAbre(QStringLiteral("select * from veiculos where id=-1"));
+    Veiculos::AbreVazio(DM().TVeiculos);
     DM().TVeiculos.append();
 }
 
@@ -29,8 +31,7 @@ bool TFrmVeiculos::preparaAlterar()
     Dataset& lista = DM().QVeiculos;
     if (lista.isEmpty())
         return false;
-    DM().TVeiculos.setSqlEAbre(QStringLiteral("select * from veiculos where id=?"),
-                               {lista.field(QStringLiteral("id"))});
+    Veiculos::Abre(DM().TVeiculos, lista.field(QStringLiteral("id")));
     DM().TVeiculos.edit();
     return true;
 }
@@ -38,7 +39,7 @@ bool TFrmVeiculos::preparaAlterar()
 void TFrmVeiculos::excluiAtual()
 {
     Dataset& lista = DM().QVeiculos;
-    DM().db.executa(QStringLiteral("delete from veiculos where id=?"), {lista.field(QStringLiteral("id"))});
+    Veiculos::Exclui(DM().db, lista.field(QStringLiteral("id")));
     // The list is read again and starts at its first row.
     lista.open();
 }

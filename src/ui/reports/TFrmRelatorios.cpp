@@ -1,6 +1,7 @@
 #include "ui/reports/TFrmRelatorios.h"
 
 #include "core/data/TDM.h"
+#include "core/reports/Empresa.h"
 #include "ui/common/Modal.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ void TFrmRelatorios::PreparaPaginas(const Layout& layout, const QString& titulo)
     q.titulo = titulo;
     q.geradoEm = QDate::currentDate();
     if (TDM* dm = TDM::instancia(); dm && dm->db.aberto()) {
-        q.empresa = dm->db.valor(QStringLiteral("select empresa from configuracoes")).toString();
+        q.empresa = NomeEmpresa(dm->db);
         if (dm->TEventos.isOpen() && dm->TEventos.linhaAtual() >= 0)
             q.evento = dm->TEventos.asString(QStringLiteral("descricao"));
     }

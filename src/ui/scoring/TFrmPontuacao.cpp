@@ -8,6 +8,7 @@
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
 #include "ui/common/TeclasJanela.h"
+#include "ui/scoring/TFrmCadPontuacao.h"
 #include "ui/shell/Janelas.h"
 
 #include "ui/common/BarraFerramentas.h"
@@ -159,12 +160,12 @@ void TFrmPontuacao::done(int resultado)
 
 QDialog* TFrmPontuacao::janelaEdicao() const
 {
-    return qobject_cast<QDialog*>(Janelas::obtem(QStringLiteral("TFrmCadPontuacao")));
+    return Janelas::obtem<TFrmCadPontuacao>();
 }
 
 void TFrmPontuacao::Novo()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         Dataset& ds = DM().TPontuacaoBateria;
@@ -183,7 +184,7 @@ void TFrmPontuacao::Novo()
 
 void TFrmPontuacao::Alterar()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     Protegido([&] {
         Dataset& ds = DM().TPontuacaoBateria;

@@ -5,7 +5,7 @@
 // edited in TFrmCadPontuacao. "Padrão" replaces the whole table by one of the
 // standard tables.
 //
-// Novo and Alterar need the user level greater than 1; Excluir and Padrão
+// Novo and Alterar need full access (Sessao::AcessoTotal); Excluir and Padrão
 // need none. The key F3 and the menu entry "Cadastro" > "Novo" do nothing:
 // the window has always behaved so.
 

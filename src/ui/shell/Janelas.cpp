@@ -20,9 +20,11 @@ void registra(QWidget* janela)
         tabela().insert(QString::fromLatin1(janela->metaObject()->className()), janela);
 }
 
-QWidget* obtem(const QString& classe) { return tabela().value(classe).data(); }
+QWidget* obtemPorNome(const QString& classe) { return tabela().value(classe).data(); }
 
-bool exibeModal(const QString& classe)
+QWidget* obtem(const QMetaObject& classe) { return obtemPorNome(QString::fromLatin1(classe.className())); }
+
+bool exibeModal(const QMetaObject& classe)
 {
     QWidget* w = obtem(classe);
     if (!w)

@@ -7,10 +7,20 @@
 #include "core/shell/Principal.h"
 #include "core/shell/Sessao.h"
 #include "ui/common/Protegido.h"
+#include "ui/documents/TFrmModelos.h"
+#include "ui/registrations/TFrmBaterias.h"
+#include "ui/registrations/TFrmCampeonatos.h"
+#include "ui/registrations/TFrmCategorias.h"
+#include "ui/registrations/TFrmEventos.h"
+#include "ui/registrations/TFrmMarcas.h"
+#include "ui/registrations/TFrmPilotos.h"
+#include "ui/registrations/TFrmVeiculos.h"
 #include "ui/shell/Imagens.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TFrmCadUsu.h"
 #include "ui/shell/TFrmSenha.h"
+#include "ui/shell/TFrmSetup.h"
+#include "ui/shell/TFrmSobre.h"
 #include "ui/shell/TFrmUsuarios.h"
 
 #include <QCloseEvent>
@@ -113,7 +123,7 @@ TForm1::TForm1(QWidget* parent)
 
     // 4. and 5. The users, or the first user.
     Dataset& usuarios = DM().QUsuarios;
-    const bool aberto = Protegido([&] { usuarios.setSqlEAbre(QStringLiteral("select * from usuarios")); });
+    const bool aberto = Protegido([&] { Usuarios::AbreLista(usuarios); });
     if (aberto && usuarios.isEmpty()) {
         primeiroUsuario();
         if (Finalizacao::Pedida())
@@ -180,11 +190,11 @@ void TForm1::criaBarra()
         return a;
     };
     m_pilotosAction = botao(QStringLiteral("P"), QColor(0, 130, 70), QStringLiteral("Pilotos [F2]"),
-                            [] { Janelas::exibeModal(QStringLiteral("TFrmPilotos")); });
+                            [] { Janelas::exibeModal<TFrmPilotos>(); });
     m_eventosAction = botao(QStringLiteral("E"), QColor(200, 110, 0), QStringLiteral("Eventos [F3]"),
-                            [] { Janelas::exibeModal(QStringLiteral("TFrmEventos")); });
+                            [] { Janelas::exibeModal<TFrmEventos>(); });
     m_bateriasAction = botao(QStringLiteral("B"), QColor(150, 40, 150), QStringLiteral("Baterias [F4]"),
-                             [] { Janelas::exibeModal(QStringLiteral("TFrmBaterias")); });
+                             [] { Janelas::exibeModal<TFrmBaterias>(); });
     m_setupAction = botao(QStringLiteral("S"), QColor(90, 90, 90), QStringLiteral("Setup [F5]"),
                           [this] { SetupBotaoClick(); });
     m_sairAction = botao(QStringLiteral("X"), QColor(190, 30, 30), QStringLiteral("Sair [ESC]"),
@@ -201,8 +211,8 @@ void TForm1::criaMenus()
         return a;
     };
     auto separador = [&](QMenu* menu) { m_menus << menu->addSeparator(); };
-    auto janela = [](const char* classe) {
-        return [classe] { Janelas::exibeModal(QString::fromLatin1(classe)); };
+    auto janela = [](const QMetaObject& classe) {
+        return [&classe] { Janelas::exibeModal(classe); };
     };
     auto acao = [](std::function<void()> Acoes::*membro) {
         return [membro] {
@@ -213,21 +223,21 @@ void TForm1::criaMenus()
 
     QMenu* cadastro = barra->addMenu(QStringLiteral("Cadastro"));
     m_menus << cadastro->menuAction();
-    item(cadastro, QStringLiteral("Baterias"), janela("TFrmBaterias"));
-    item(cadastro, QStringLiteral("Campeonatos"), janela("TFrmCampeonatos"));
-    item(cadastro, QStringLiteral("Categorias"), janela("TFrmCategorias"));
-    item(cadastro, QStringLiteral("Eventos"), janela("TFrmEventos"));
-    item(cadastro, QStringLiteral("Marcas"), janela("TFrmMarcas"));
-    item(cadastro, QStringLiteral("Pilotos"), janela("TFrmPilotos"));
+    item(cadastro, QStringLiteral("Baterias"), janela(TFrmBaterias::staticMetaObject));
+    item(cadastro, QStringLiteral("Campeonatos"), janela(TFrmCampeonatos::staticMetaObject));
+    item(cadastro, QStringLiteral("Categorias"), janela(TFrmCategorias::staticMetaObject));
+    item(cadastro, QStringLiteral("Eventos"), janela(TFrmEventos::staticMetaObject));
+    item(cadastro, QStringLiteral("Marcas"), janela(TFrmMarcas::staticMetaObject));
+    item(cadastro, QStringLiteral("Pilotos"), janela(TFrmPilotos::staticMetaObject));
     item(cadastro, QStringLiteral("Usuários"), [this] { CadUsuariosClick(); });
-    item(cadastro, QStringLiteral("Veículos"), janela("TFrmVeiculos"));
+    item(cadastro, QStringLiteral("Veículos"), janela(TFrmVeiculos::staticMetaObject));
 
     QMenu* ferramentas = barra->addMenu(QStringLiteral("Ferramentas"));
     m_menus << ferramentas->menuAction();
     item(ferramentas, QStringLiteral("Gerar backup"), acao(&Acoes::gerarBackup));
     item(ferramentas, QStringLiteral("Restaurar backup"), acao(&Acoes::restaurarBackup));
     separador(ferramentas);
-    item(ferramentas, QStringLiteral("Editor de modelos"), janela("TFrmModelos"));
+    item(ferramentas, QStringLiteral("Editor de modelos"), janela(TFrmModelos::staticMetaObject));
     separador(ferramentas);
     item(ferramentas, QStringLiteral("Setup"), [this] { SetupMenuClick(); });
 
@@ -433,7 +443,7 @@ void TForm1::UsuariosClick()
 
 void TForm1::CadUsuariosClick()
 {
-    if (!Sessao::ExigeNivel(Sessao::LeituraEGravacao))
+    if (!Sessao::Exige(Sessao::AcessoTotal))
         return;
     if (auto* usuarios = Janelas::obtem<TFrmUsuarios>()) {
         usuarios->show();
@@ -444,18 +454,18 @@ void TForm1::CadUsuariosClick()
 
 void TForm1::SetupMenuClick()
 {
-    if (Sessao::ExigeNivel(Sessao::LeituraEGravacao))
-        Janelas::exibeModal(QStringLiteral("TFrmSetup"));
+    if (Sessao::Exige(Sessao::AcessoTotal))
+        Janelas::exibeModal<TFrmSetup>();
 }
 
-void TForm1::SetupBotaoClick() { Janelas::exibeModal(QStringLiteral("TFrmSetup")); }
+void TForm1::SetupBotaoClick() { Janelas::exibeModal<TFrmSetup>(); }
 
 void TForm1::AjudaClick()
 {
     Mensagens::informacao(QStringLiteral("O arquivo de ajuda não esta disponível no momento!"));
 }
 
-void TForm1::SobreClick() { Janelas::exibeModal(QStringLiteral("TFrmSobre")); }
+void TForm1::SobreClick() { Janelas::exibeModal<TFrmSobre>(); }
 
 void TForm1::keyPressEvent(QKeyEvent* e)
 {

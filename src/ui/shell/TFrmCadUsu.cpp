@@ -73,7 +73,7 @@ TFrmCadUsu::TFrmCadUsu(QWidget* parent)
     Protegido([] {
         Dataset& usuarios = DM().QUsuarios;
         if (!usuarios.isOpen())
-            usuarios.setSqlEAbre(QStringLiteral("select * from usuarios"));
+            Usuarios::AbreLista(usuarios);
     });
 }
 

@@ -74,7 +74,7 @@ void TFrmUsuarios::abreUsuarios()
 {
     Dataset& usuarios = DM().QUsuarios;
     if (!usuarios.isOpen())
-        usuarios.setSqlEAbre(QStringLiteral("select * from usuarios"));
+        Usuarios::AbreLista(usuarios);
 }
 
 void TFrmUsuarios::showEvent(QShowEvent* e)
@@ -85,7 +85,7 @@ void TFrmUsuarios::showEvent(QShowEvent* e)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Protegido([] {
         Dataset& usuarios = DM().QUsuarios;
-        usuarios.setSql(QStringLiteral("select * from usuarios"));
+        Usuarios::DefineLista(usuarios);
         usuarios.requery();
     });
     QApplication::restoreOverrideCursor();
@@ -94,7 +94,7 @@ void TFrmUsuarios::showEvent(QShowEvent* e)
 
 void TFrmUsuarios::NovoClick()
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return;
     auto* cadastro = Janelas::obtem<TFrmCadUsu>();
     if (!cadastro)
@@ -109,7 +109,7 @@ void TFrmUsuarios::NovoClick()
 
 void TFrmUsuarios::AlterarClick()
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return;
     auto* cadastro = Janelas::obtem<TFrmCadUsu>();
     if (!cadastro)
@@ -132,7 +132,7 @@ void TFrmUsuarios::AlterarClick()
 
 void TFrmUsuarios::ExcluirClick()
 {
-    if (!Sessao::ExigeNivel(Sessao::SomenteLeitura))
+    if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return;
     Protegido([] {
         abreUsuarios();

@@ -2,6 +2,7 @@
 
 #include "core/common/Formatos.h"
 #include "core/data/TDM.h"
+#include "core/timing/Voltas.h"
 #include "ui/common/Grade.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,6 @@ TFrmTempos::TFrmTempos(QWidget* parent)
 void TFrmTempos::Prepara(qint64 inscricao, const QString& piloto, double tamanhoPista)
 {
     m_tamanhoPista = tamanhoPista;
-    DM().QAux2.setSqlEAbre(QStringLiteral("select volta, tempo from tempos where idpilotobateria=? order by volta, data"),
-                           {inscricao});
+    AbreTemposDaInscricao(DM().QAux2, inscricao);
     setWindowTitle(QStringLiteral("Tempos [") + piloto + QStringLiteral("]"));
 }
