@@ -237,7 +237,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int amostras = argc > 1 ? qMax(5, QString::fromLocal8Bit(argv[1]).toInt()) : 40;
-    qputenv("TREVOLK_SEM_RELOGIO", "1");
 
     QTemporaryDir pasta;
     if (!pasta.isValid())

@@ -7,8 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev
-  libsodium-dev libarchive-dev libcurl4-openssl-dev libxlsxwriter-dev
-  sqlite3 xvfb xauth
+  libsqlite3-dev libsodium-dev libarchive-dev libcurl4-openssl-dev
+  sqlite3
   postgresql postgresql-client
 )
 

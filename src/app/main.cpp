@@ -3,8 +3,10 @@
 // the program starts (see ui/shell/Inicio).
 
 #include "app/Decodificador.h"
+#include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
 #include "core/data/Database.h"
+#include "core/data/Plataforma.h"
 #include "ui/shell/Inicio.h"
 
 #include <QCoreApplication>
@@ -46,5 +48,6 @@ int main(int argc, char* argv[])
     const int d = int(args.indexOf(QStringLiteral("--decodificador")));
     if (d >= 0)
         return MonitoraDecodificador(argc, argv, d + 1 < args.size() ? args.at(d + 1) : QString());
+    Plataforma::InstalaAjusteData(&AjustaDataDoSistema);
     return Inicia(argc, argv);
 }

@@ -3,7 +3,7 @@
 
 #include "core/registrations/Baterias.h"
 #include "support/TestSupport.h"
-#include "ui/BateriasTeste.h"
+#include "support/BateriasTeste.h"
 
 #include <QtTest>
 

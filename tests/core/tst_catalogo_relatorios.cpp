@@ -5,7 +5,7 @@
 #include "core/data/Dataset.h"
 #include "core/reports/Catalogo.h"
 #include "support/TestSupport.h"
-#include "ui/BateriasTeste.h"
+#include "support/BateriasTeste.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 
 #include "core/registrations/Inscricao.h"
 #include "support/TestSupport.h"
-#include "ui/BateriasTeste.h"
+#include "support/BateriasTeste.h"
 
 #include <QSqlRecord>
 #include <QtTest>

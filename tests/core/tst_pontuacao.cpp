@@ -6,7 +6,7 @@
 
 #include "core/scoring/Pontuacao.h"
 #include "support/TestSupport.h"
-#include "ui/BateriasTeste.h"
+#include "support/BateriasTeste.h"
 
 #include <QtTest>
 

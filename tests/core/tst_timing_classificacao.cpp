@@ -5,7 +5,7 @@
 
 #include "core/timing/Cronometragem.h"
 #include "core/timing/Espectador.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

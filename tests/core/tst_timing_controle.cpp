@@ -3,7 +3,7 @@
 
 #include "core/timing/Cronometragem.h"
 #include "core/timing/RelogioCorrida.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // removal of laps, the edit of a passing and CorrigeVoltas.
 
 #include "core/timing/Cronometragem.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QtTest>
 

@@ -3,6 +3,7 @@
 // window and the shell windows on a connected data module, and a way to act
 // on a modal window while the handler that showed it waits.
 
+#include "core/data/Plataforma.h"
 #include "core/shell/Finalizacao.h"
 #include "core/shell/Senhas.h"
 #include "core/shell/Sessao.h"
@@ -88,8 +89,12 @@ template <class T> std::unique_ptr<EsperaModal> aoAbrir(std::function<void(T*)> 
 struct AmbienteShell {
     explicit AmbienteShell(bool comUsuarios = true)
     {
-        // The sign-in window's date picker never touches this machine's clock.
-        qputenv("TREVOLK_SEM_RELOGIO", "1");
+        // The sign-in window's date picker sets a fake clock that only
+        // remembers the dates and, like a user who may not, changes nothing.
+        Plataforma::InstalaAjusteData([this](const QDate& d) {
+            datasAjustadas << d;
+            return false;
+        });
         Finalizacao::Reinicia();
         Finalizacao::DefineAcao([this](int) { ++finalizacoes; });
         Sessao::Sai();
@@ -117,6 +122,7 @@ struct AmbienteShell {
         TFrmSetup::EscolheBanco() = {};
         TFrmSetup::EscolhePasta() = {};
         TFrmSetup::ContaMonitores() = {};
+        Plataforma::InstalaAjusteData({});
     }
 
     AmbienteShell(const AmbienteShell&) = delete;
@@ -144,6 +150,7 @@ struct AmbienteShell {
     AmbienteDM amb;
     TForm1* principal = nullptr;
     int finalizacoes = 0;
+    QList<QDate> datasAjustadas; // what the date picker asked of the clock
     qint64 ana = -1;
     qint64 bia = -1;
     qint64 caio = -1;

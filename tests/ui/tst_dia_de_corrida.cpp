@@ -3,7 +3,7 @@
 // heat, types the numbers as the cars cross, finishes it, and the positions
 // are written; the spectator display stays on after the timing window closes.
 
-#include "TimingTeste.h"
+#include "support/TimingTeste.h"
 #include "ui/common/Modal.h"
 #include "ui/shell/Janelas.h"
 #include "ui/timing/GradeCorrida.h"

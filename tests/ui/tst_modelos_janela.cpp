@@ -145,7 +145,7 @@ private Q_SLOTS:
         ed->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(ed));
         QTRY_COMPARE(mostrados, 1);
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // whatever the showing queued has run
         QCOMPARE(mostrados, 1);
         QCOMPARE(ed->windowTitle(), QStringLiteral("Editor de Modelos"));
         QVERIFY(ed->windowState() & Qt::WindowMaximized);

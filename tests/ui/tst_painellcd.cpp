@@ -30,6 +30,13 @@ public:
     }
 };
 
+// Runs the repaints the widgets asked for (update() posts one request per
+// window) and gives the paint count after them: no waiting, nothing left pending.
+int pintadas(const ContaPinturas& contador) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return contador.pinturas;
+}
+
 } // namespace
 
 class TstPainelLCD : public QObject {
@@ -204,25 +211,30 @@ void TstPainelLCD::repintaSoNaMudanca() {
     QVERIFY(QTest::qWaitForWindowExposed(&painel));
     ContaPinturas contador;
     painel.installEventFilter(&contador);
-    QTest::qWait(50);
-    contador.pinturas = 0;
+    QCoreApplication::processEvents();
+    // Whether a change repainted the panel: repaints it asked for are run first.
+    int antes = pintadas(contador);
+    auto repintou = [&] {
+        const int agora = pintadas(contador);
+        const bool r = agora > antes;
+        antes = agora;
+        return r;
+    };
 
     painel.setTexto("0:00:00");
     painel.setCor(PainelLCD::Cor::Lima);
     painel.setTexto("0:00:00");
-    QTest::qWait(50);
-    QCOMPARE(contador.pinturas, 0);
+    QVERIFY(!repintou());
 
     painel.setTexto("0:00:01");
-    QTRY_COMPARE(contador.pinturas, 1);
+    QVERIFY(repintou());
     painel.setCor(PainelLCD::Cor::Vermelho);
-    QTRY_COMPARE(contador.pinturas, 2);
+    QVERIFY(repintou());
     // Lower case lights the same dots as upper case: no repaint.
     painel.setTexto("ABC");
-    QTRY_COMPARE(contador.pinturas, 3);
+    QVERIFY(repintou());
     painel.setTexto("abc");
-    QTest::qWait(50);
-    QCOMPARE(contador.pinturas, 3);
+    QVERIFY(!repintou());
     QCOMPARE(painel.texto(), QString("abc"));
 }
 

@@ -5,7 +5,7 @@
 // rows), the checks of "Confirma" and cancelling an edit.
 
 #include "core/common/Globais.h"
-#include "ui/BateriasTeste.h"
+#include "ui/BateriasJanelasTeste.h"
 #include "ui/common/Grade.h"
 #include "ui/registrations/TFrmBaterias.h"
 #include "ui/scoring/JanelasPontuacao.h"

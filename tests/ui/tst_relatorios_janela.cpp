@@ -4,7 +4,7 @@
 #include "core/common/Formatos.h"
 #include "core/reports/Catalogo.h"
 #include "support/TestSupport.h"
-#include "ui/BateriasTeste.h"
+#include "ui/BateriasJanelasTeste.h"
 #include "ui/common/Modal.h"
 #include "ui/reports/JanelasRelatorios.h"
 #include "ui/reports/MenusRelatorios.h"

@@ -273,6 +273,7 @@ private Q_SLOTS:
         w->Prepara(QStringLiteral("Ana"));
         w->show();
         w->DataEdit()->setDate(QDate::currentDate().addDays(-3));
+        QCOMPARE(s.datasAjustadas, QList<QDate>{QDate::currentDate().addDays(-3)});
         QVERIFY(s.mensagens().registros.isEmpty());
         QVERIFY(!Plataforma::AjustaDataLocal(QDate::currentDate()));
         w->reject();
@@ -296,8 +297,9 @@ private Q_SLOTS:
         TForm1* f = s.principal;
 
         auto espera = aoAbrir<TFrmSetup>([](TFrmSetup*) {});
+        // The window would be shown (and closed) inside the handler: once it
+        // returns, what happened has happened.
         QTest::keyClick(f, Qt::Key_F5);
-        QTest::qWait(30);
         QVERIFY(!espera->abriu); // signed out
         QVERIFY(s.mensagens().registros.isEmpty());
 
@@ -313,7 +315,6 @@ private Q_SLOTS:
             QVERIFY(espera->abriu);
             QVERIFY(s.mensagens().registros.isEmpty());
         } else {
-            QTest::qWait(30);
             QVERIFY(!espera->abriu);
             QCOMPARE(s.mensagens().textos(), QStringList({"Você não tem acesso a este nível!"}));
         }

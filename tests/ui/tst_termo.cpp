@@ -1,6 +1,6 @@
 // The liability terms printed from the heats window.
 
-#include "TimingTeste.h"
+#include "support/TimingTeste.h"
 #include "core/documents/Termos.h"
 #include "ui/common/Modal.h"
 #include "ui/documents/Termo.h"

@@ -4,7 +4,7 @@
 // the heats list and the spectator display.
 
 #include "core/timing/Cronometragem.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 #include "ui/common/CampoMascara.h"
 #include "ui/common/Grade.h"
 #include "ui/common/Modal.h"

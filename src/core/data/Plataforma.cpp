@@ -4,13 +4,15 @@
 #include <QSysInfo>
 #include <QProcess>
 
-#ifdef Q_OS_UNIX
-#include <ctime>
-#include <sys/time.h>
-#include <unistd.h>
-#endif
-
 namespace Plataforma {
+
+namespace {
+AjusteData& ajusteData()
+{
+    static AjusteData a;
+    return a;
+}
+} // namespace
 
 void RegistraFirewall(const QString& programa)
 {
@@ -53,22 +55,11 @@ QString NomeTerminal() { return QSysInfo::machineHostName(); }
 
 bool AjustaDataLocal(const QDate& data)
 {
-#ifdef Q_OS_UNIX
-    // TREVOLK_SEM_RELOGIO keeps test runs (often as root) off the machine's clock.
-    if (!data.isValid() || geteuid() != 0 || qEnvironmentVariableIsSet("TREVOLK_SEM_RELOGIO"))
-        return false;
-    const QDateTime agora = QDateTime::currentDateTime();
-    const QDateTime novo(data, agora.time());
-    struct timeval tv;
-    const qint64 ms = novo.toMSecsSinceEpoch();
-    tv.tv_sec = time_t(ms / 1000);
-    tv.tv_usec = suseconds_t((ms % 1000) * 1000);
-    return settimeofday(&tv, nullptr) == 0;
-#else
-    Q_UNUSED(data)
-    return false;
-#endif
+    const AjusteData& a = ajusteData();
+    return data.isValid() && a && a(data);
 }
+
+void InstalaAjusteData(AjusteData ajuste) { ajusteData() = std::move(ajuste); }
 
 } // namespace Plataforma
 

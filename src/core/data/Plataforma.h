@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace Plataforma {
 
@@ -28,8 +29,13 @@ void SincronizaRelogio(const QString& servidor);
 // The computer's host name (the terminal name of a session).
 QString NomeTerminal();
 
-// Sets the local date, keeping the time of day. Returns false, doing
-// nothing, where the program is not allowed to change the clock.
+// Sets the local date, keeping the time of day, through the installed
+// setter. Returns false, doing nothing, where the program is not allowed to
+// change the clock and while no setter is installed: only the program itself
+// installs the one that changes the computer's clock (src/app), so libraries,
+// tools and tests never can; tests install a fake.
 bool AjustaDataLocal(const QDate& data);
+using AjusteData = std::function<bool(const QDate& data)>;
+void InstalaAjusteData(AjusteData ajuste);
 
 } // namespace Plataforma
