@@ -54,6 +54,42 @@ struct Reuniao {
     }
 };
 
+// Writes a database of the first schema version at `caminho`, with one
+// inscription and its start row, plus the extra statements.
+void criaBancoVersao1(const QString& caminho, const QStringList& extras = {})
+{
+    QFile f(QStringLiteral(TREVOLK_TEST_DATA "/esquema_v1.sql"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList sql = QString::fromUtf8(f.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+    sql << "insert into eventos (descricao) values ('E')"
+        << "insert into baterias (idevento, descricao) values (1, 'B')"
+        << "insert into marcas (descricao) values ('M')"
+        << "insert into veiculos (idmarca, descricao) values (1, 'V')"
+        << "insert into pilotos (nome) values ('P')"
+        << "insert into pilotosbateria (idbateria, idpiloto, idveiculo, numero, posicaolargada) "
+           "values (1, 1, 1, '7', 1)"
+        << "insert into tempos (data, idpilotobateria, volta, tempo) values (1, 1, 0, 0)" << extras;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v1");
+        db.setDatabaseName(caminho);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : std::as_const(sql))
+            if (!s.trimmed().isEmpty())
+                QVERIFY2(q.exec(s), qPrintable(s));
+    }
+    QSqlDatabase::removeDatabase("v1");
+}
+
+QStringList colunas(Database& db, const QString& tabela)
+{
+    QStringList c;
+    QSqlQuery q = db.executa("select name from pragma_table_info(?)", {tabela});
+    while (q.next())
+        c << q.value(0).toString();
+    return c;
+}
+
 } // namespace
 
 class TestEsquema : public QObject {
@@ -237,6 +273,11 @@ private Q_SLOTS:
         r.passagem(a, 1, 60000, 0);
         r.passagem(a, 1, 100, 2);
         r.passagem({}, {}, {}, 1);
+        const qint64 decodificada = r.passagem({}, {}, {}, 1);
+        m_db->executa("update tempos set transponder=? where id=?", {4711, decodificada});
+        QCOMPARE(m_db->valor("select descricaotipo from ctempos where id=?", {decodificada}).toString(),
+                 QStringLiteral("Passagem sem piloto (transponder 4711)"));
+        m_db->executa("delete from tempos where id=?", {decodificada});
         QSqlQuery q = m_db->executa("select * from ctempos order by id");
         QStringList descricoes;
         while (q.next()) {
@@ -318,6 +359,60 @@ private Q_SLOTS:
 class TestCriaBanco : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A database of the first schema version gains the transponder columns,
+    // the decoder's passing log and the views that show them when it is
+    // opened, and keeps its data.
+    void bancoAntigoEhAtualizadoAoAbrir()
+    {
+        PastaTeste pasta(false);
+        criaBancoVersao1(pasta.banco());
+        Database db("atualizado");
+        db.abre(pasta.banco());
+        QCOMPARE(db.valor("pragma user_version").toInt(), db.dialeto().versaoEsquema());
+        QVERIFY(colunas(db, "pilotosbateria").contains("transponder"));
+        QVERIFY(colunas(db, "tempos").contains("transponder"));
+        QVERIFY(colunas(db, "cpilotosbateria").contains("transponder"));
+        QVERIFY(colunas(db, "ctempos").contains("transponder"));
+        QCOMPARE(db.valor("select numero from cpilotosbateria").toString(), QStringLiteral("7"));
+        QCOMPARE(db.valor("select count(*) from ctempos where idbateria=1").toInt(), 1);
+
+        // The log keeps one row per passing of a decoder.
+        const QString insere = "insert into passagensdecodificador (iddecodificador, numero, transponder, "
+                               "tempodecodificador, recebidaem) values (?, ?, ?, ?, ?)";
+        db.executa(insere, {5, 1, 1001, 77, 46000.5});
+        QVERIFY_THROWS_EXCEPTION(DbError, db.executa(insere, {5, 1, 1001, 77, 46000.6}));
+        db.executa(insere, {6, 1, 1001, 77, 46000.5});
+        db.executa(insere, {5, 1, 1001, 99, 46000.7}); // the decoder restarted
+        QCOMPARE(db.valor("select count(*) from passagensdecodificador").toInt(), 3);
+
+        // Opening it again changes nothing more.
+        db.fecha();
+        db.abre(pasta.banco());
+        QCOMPARE(db.valor("select count(*) from passagensdecodificador").toInt(), 3);
+    }
+
+    // A step that fails leaves the old database exactly as it was.
+    void atualizacaoQueFalhaNaoMudaNada()
+    {
+        PastaTeste pasta(false);
+        criaBancoVersao1(pasta.banco(), {"create table passagensdecodificador (x integer)"});
+        Database db("falha");
+        QVERIFY_THROWS_EXCEPTION(DbError, db.abre(pasta.banco()));
+        QVERIFY(!db.aberto());
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "cru");
+            raw.setDatabaseName(pasta.banco());
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec("pragma user_version") && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QVERIFY(q.exec("select count(*) from pragma_table_info('pilotosbateria') where name='transponder'"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase("cru");
+    }
+
     void programaCriaERecusaSobrescrever()
     {
         QTemporaryDir dir;

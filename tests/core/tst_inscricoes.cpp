@@ -184,6 +184,68 @@ private Q_SLOTS:
         QVERIFY(Inscricao::Checa(*m_db, nova(bt::piloto(*m_db, "Edu"), "1'", 9)).ok());
     }
 
+    // Beto carries transponder 5001 in Bateria 1; Caio 6001 in Bateria 2.
+    void transponderLivreNaBateria_data()
+    {
+        QTest::addColumn<QString>("quem");
+        QTest::addColumn<QString>("transponder");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("none") << "new" << "" << "";
+        QTest::newRow("free") << "new" << "5002" << "";
+        QTest::newRow("taken") << "new" << " 5001 " << "Já existe um outro piloto (Beto) usando o transponder '5001'!";
+        QTest::newRow("taken in another heat only") << "new" << "6001" << "";
+        QTest::newRow("own, unchanged") << "Beto" << "5001" << "";
+        const QString invalido = "Informe o transponder somente com números (de 1 a 4294967295)!";
+        QTest::newRow("zero") << "new" << "0" << invalido;
+        QTest::newRow("beyond 32 bits") << "new" << "4294967296" << invalido;
+        QTest::newRow("largest") << "new" << "4294967295" << "";
+        QTest::newRow("letters") << "new" << "12a" << invalido;
+    }
+    void transponderLivreNaBateria()
+    {
+        QFETCH(QString, quem);
+        QFETCH(QString, transponder);
+        QFETCH(QString, mensagem);
+        const qint64 beto = m_db->valor("select id from pilotosbateria where idpiloto=? and idbateria=?",
+                                        {m_beto, m_bateria}).toLongLong();
+        m_db->executa("update pilotosbateria set transponder=5001 where id=?", {beto});
+        const qint64 caio = bt::inscricao(*m_db, m_outra, m_caio, m_kart, "3", 1);
+        m_db->executa("update pilotosbateria set transponder=6001 where id=?", {caio});
+
+        Inscricao::Dados d = quem == "Beto" ? nova(m_beto, "12", 2) : nova(bt::piloto(*m_db, "Dani"), "44", 6);
+        if (quem == "Beto")
+            d.id = beto;
+        d.transponder = transponder;
+        const Inscricao::Checagem c = Inscricao::Checa(*m_db, d);
+        QCOMPARE(c.mensagem, mensagem);
+        QCOMPARE(int(c.campo), int(mensagem.isEmpty() ? Campo::Nenhum : Campo::Transponder));
+    }
+
+    // A new inscription is offered the transponder of the driver's latest
+    // inscription that has one; adding the driver to another heat copies it
+    // when nobody there carries it.
+    void transponderAnteriorEAdicionar()
+    {
+        QVERIFY(Inscricao::TransponderAnterior(*m_db, m_ana).isNull());
+        m_db->executa("update pilotosbateria set transponder=7001 where id=?", {m_inscAna});
+        const qint64 segunda = bt::inscricao(*m_db, m_outra, m_ana, m_kart, "7a", 1);
+        QCOMPARE(Inscricao::TransponderAnterior(*m_db, m_ana).toLongLong(), 7001);
+        m_db->executa("update pilotosbateria set transponder=7002 where id=?", {segunda});
+        QCOMPARE(Inscricao::TransponderAnterior(*m_db, m_ana).toLongLong(), 7002);
+        bt::inscricao(*m_db, bt::bateria(*m_db, m_evento, "Bateria 4"), m_ana, m_kart, "7a", 1);
+        QCOMPARE(Inscricao::TransponderAnterior(*m_db, m_ana).toLongLong(), 7002);
+
+        const Inscricao::Origem o{m_ana, m_kart, "7a", {}, 7002};
+        const Inscricao::Adicao livre = Inscricao::Adiciona(*m_db, o, m_vazia);
+        QCOMPARE(m_db->valor("select transponder from pilotosbateria where id=?", {livre.id}).toLongLong(), 7002);
+        const qint64 b5 = bt::bateria(*m_db, m_evento, "Bateria 5");
+        const qint64 beto = bt::inscricao(*m_db, b5, m_beto, m_kart, "12", 1);
+        m_db->executa("update pilotosbateria set transponder=7002 where id=?", {beto});
+        const Inscricao::Adicao ocupado = Inscricao::Adiciona(*m_db, o, b5);
+        QVERIFY(ocupado.ok());
+        QVERIFY(m_db->valor("select transponder from pilotosbateria where id=?", {ocupado.id}).isNull());
+    }
+
     void adicionarCopiaNumeroVeiculoEEquipeSemCategoria()
     {
         // Bateria 2 has positions 1 to 4 in use.

@@ -306,6 +306,51 @@ private Q_SLOTS:
         QCOMPARE(coluna(dm().QPilotosBateria, "piloto"), QStringList({"Ana", "Beto", "Caio", "Dani"}));
     }
 
+    // A new inscription is offered the driver's previous transponder; a
+    // transponder another car of the heat carries is refused.
+    void transponderPropostoEUnicoNaBateria()
+    {
+        db().executa("update pilotosbateria set transponder=7001 where idpiloto=? and idbateria<>?", {m_ana, m_b1});
+        db().executa("update pilotosbateria set transponder=5001 where idpiloto=? and idbateria=?", {m_beto, m_b1});
+        selecionaBateria("Bateria 2");
+        QString proposto;
+        naJanela([&](TFrmCadPilotoBateria* d) {
+            escolheEm("TFrmLocPiloto", "nome", "Ana");
+            filho<QAbstractButton>(d, "localizarButton")->click();
+            proposto = filho<QLineEdit>(d, "transponderEdit")->text();
+            escolheCombo(d, "veiculoCombo", "AM29");
+            digita(d, "numeroEdit", "8");
+            d->botaoConfirma()->click();
+            d->reject();
+        });
+        m_amb->mensagens().responde(Mensagens::Resposta::Nao);
+        m_hub->IncluirInscricao();
+        QCOMPARE(proposto, QStringLiteral("7001"));
+        QCOMPARE(db().valor("select transponder from pilotosbateria where idpiloto=? and idbateria=?", {m_ana, m_b2})
+                     .toLongLong(),
+                 7001);
+        selecionaBateria("Bateria 2");
+        QCOMPARE(coluna(dm().QPilotosBateria, "transponder"), QStringList({"7001"}));
+
+        selecionaBateria("Bateria 1");
+        QString focado;
+        naJanela([&](TFrmCadPilotoBateria* d) {
+            escolheEm("TFrmLocPiloto", "nome", "Dani");
+            filho<QAbstractButton>(d, "localizarButton")->click();
+            escolheCombo(d, "veiculoCombo", "AM29");
+            digita(d, "numeroEdit", "8");
+            digita(d, "transponderEdit", "5001");
+            d->botaoConfirma()->click();
+            focado = foco(d);
+            d->reject();
+        });
+        m_hub->IncluirInscricao();
+        QCOMPARE(m_amb->mensagens().textos().last(),
+                 QStringLiteral("Já existe um outro piloto (Beto) usando o transponder '5001'!"));
+        QCOMPARE(focado, QStringLiteral("transponderEdit"));
+        QVERIFY(!db().existe("select id from pilotosbateria where idpiloto=? and idbateria=?", {m_dani, m_b1}));
+    }
+
     void alterarMostraAInscricaoESalvaSemMudar()
     {
         selecionaBateria("Bateria 1");

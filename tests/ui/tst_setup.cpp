@@ -68,7 +68,7 @@ private Q_SLOTS:
         QStringList abas;
         for (int i = 0; i < w->Abas()->count(); ++i)
             abas << w->Abas()->tabText(i);
-        QCOMPARE(abas, QStringList({"Empresa:", "Banco de dados", "Backup", "Configurações gerais"}));
+        QCOMPARE(abas, QStringList({"Empresa:", "Banco de dados", "Backup", "Configurações gerais", "Decodificador"}));
         w->reject();
     }
 

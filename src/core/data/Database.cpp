@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <exception>
 
 namespace {
@@ -17,6 +18,52 @@ QString textoErro(const QSqlError& e)
     if (t.isEmpty())
         t = e.driverText().trimmed();
     return t;
+}
+
+// Brings a database made before the transponder decoder up to date: the
+// transponder columns of pilotosbateria and tempos, the decoder's passing log
+// and the two views that show them, the last two as the dialect's schema
+// writes them. Everything in one transaction, so a failure leaves the file
+// as it was. A file without pilotosbateria is no database of ours and is
+// left to the checks that speak for it.
+void atualizaEsquema(QSqlDatabase& db, const Dialeto& dialeto)
+{
+    const QSqlRecord inscricoes = db.record(QStringLiteral("pilotosbateria"));
+    if (inscricoes.isEmpty() || inscricoes.contains(QStringLiteral("transponder")))
+        return;
+    auto doEsquema = [&dialeto](const QString& inicio) {
+        for (const QString& sql : dialeto.esquema())
+            if (sql.trimmed().startsWith(inicio, Qt::CaseInsensitive))
+                return sql;
+        return QString();
+    };
+    const QStringList passos = {
+        QStringLiteral("alter table pilotosbateria add column transponder integer"),
+        QStringLiteral("alter table tempos add column transponder integer"),
+        doEsquema(QStringLiteral("create table passagensdecodificador")),
+        QStringLiteral("drop view if exists cpilotosbateria"),
+        doEsquema(QStringLiteral("create view cpilotosbateria")),
+        QStringLiteral("drop view if exists ctempos"),
+        doEsquema(QStringLiteral("create view ctempos")),
+    };
+    if (!db.transaction())
+        throw DbError(textoErro(db.lastError()));
+    QSqlQuery q(db);
+    for (const QString& sql : passos) {
+        if (!sql.isEmpty() && q.exec(sql))
+            continue;
+        const QString msg = QStringLiteral("Não foi possível atualizar o banco de dados: %1\n%2")
+                                .arg(textoErro(q.lastError()), sql);
+        q = QSqlQuery();
+        db.rollback();
+        throw DbError(msg);
+    }
+    q = QSqlQuery();
+    if (!db.commit()) {
+        const QString msg = textoErro(db.lastError());
+        db.rollback();
+        throw DbError(msg);
+    }
 }
 
 } // namespace
@@ -57,6 +104,7 @@ void Database::abre(const QString& caminho, const QString& senha)
         throw DbError(textoErro(db.lastError()));
     try {
         dialeto->prepara(db);
+        atualizaEsquema(db, *dialeto);
     } catch (...) {
         db.close();
         throw;

@@ -92,6 +92,67 @@ std::unique_ptr<Dialeto> DialetoPara(const QString&)
     "(cast(strftime('%Y','now','localtime') as integer) - cast(strftime('%Y'," col " + " JULIANO_1899            \
     ") as integer) - (strftime('%m-%d','now','localtime') < strftime('%m-%d'," col " + " JULIANO_1899 ")))"
 
+namespace {
+
+QString ViewInscricoes()
+{
+    // Inscriptions with the names of what they refer to; one row per
+    // inscription, with or without a category.
+    return QStringLiteral("create view cpilotosbateria as "
+                          "select pb.id, pb.idbateria, pb.idpiloto, pb.idveiculo, pb.idcategoria, pb.numero, "
+                          "pb.equipe, pb.posicaolargada, pb.posicaofinal, pb.posicaofinalcategoria, "
+                          "pb.transponder, "
+                          "p.nome as piloto, p.cidade, p.patrocinio, " IDADE("p.nascimento") " as idade, "
+                          "b.descricao as bateria, v.descricao as veiculo, c.descricao as categoria "
+                          "from pilotosbateria pb "
+                          "join pilotos p on p.id = pb.idpiloto "
+                          "join baterias b on b.id = pb.idbateria "
+                          "join veiculos v on v.id = pb.idveiculo "
+                          "left join categorias c on c.id = pb.idcategoria");
+}
+
+QString ViewTempos()
+{
+    // Passings with their inscription and heat; passings without driver
+    // have an empty heat, number and driver. A decoder passing of a
+    // transponder no inscription carries names the transponder.
+    return QStringLiteral("create view ctempos as "
+                          "select t.id, t.data, t.idpilotobateria, t.volta, t.tempo, t.tipo, t.transponder, "
+                          "pb.idbateria, pb.numero, p.nome as piloto, "
+                          "case when t.tipo = 0 then 'Volta' "
+                          "when t.tipo = 1 and t.transponder is not null "
+                          "then 'Passagem sem piloto (transponder ' || t.transponder || ')' "
+                          "when t.tipo = 1 then 'Passagem sem piloto' "
+                          "when t.tipo = 2 then 'Abaixo do tempo mínimo (não contada)' "
+                          "when t.volta = 0 then 'Largada' "
+                          "else 'Passagem' end as descricaotipo "
+                          "from tempos t "
+                          "left join pilotosbateria pb on pb.id = t.idpilotobateria "
+                          "left join pilotos p on p.id = pb.idpiloto");
+}
+
+// Every passing a transponder decoder sent, written before anything else is
+// done with it, also when no heat is being timed. A passing is known by its
+// decoder, its number and its decoder time: a resend of the same passing is
+// stored once, while a decoder that restarted (and numbers from 1 again)
+// never has its new passings taken for old ones. tempodecodificador is the
+// decoder's clock in microseconds; recebidaem the workstation's instant of
+// arrival; idtempo the passing of the timing it became, when it became one.
+QString PassagensDecodificador()
+{
+    return QStringLiteral(R"(create table passagensdecodificador (
+  id integer primary key autoincrement,
+  iddecodificador integer not null,
+  numero integer not null,
+  transponder integer not null,
+  tempodecodificador integer not null,
+  recebidaem real not null,
+  idtempo integer references tempos(id) on delete set null,
+  unique (iddecodificador, numero, tempodecodificador)))");
+}
+
+} // namespace
+
 QStringList DialetoSqlite::esquema() const
 {
     return {
@@ -174,7 +235,8 @@ QStringList DialetoSqlite::esquema() const
   equipe text check (length(equipe) <= 50),
   posicaolargada integer,
   posicaofinal integer,
-  posicaofinalcategoria integer))"),
+  posicaofinalcategoria integer,
+  transponder integer))"),
 
         // tipo stays empty on the start rows (lap 0), which are inserted without it.
         QStringLiteral(R"(create table tempos (
@@ -183,7 +245,10 @@ QStringList DialetoSqlite::esquema() const
   idpilotobateria integer references pilotosbateria(id) on delete cascade,
   volta integer,
   tempo integer,
-  tipo integer))"),
+  tipo integer,
+  transponder integer))"),
+
+        PassagensDecodificador(),
 
         QStringLiteral(R"(create table pontuacaobateria (
   id integer primary key autoincrement,
@@ -238,18 +303,7 @@ QStringList DialetoSqlite::esquema() const
         QStringLiteral("create index pontuacaobateria_bateria on pontuacaobateria (idbateria, posicao)"),
         QStringLiteral("create index pilotos_nome on pilotos (nome)"),
 
-        // Inscriptions with the names of what they refer to; one row per
-        // inscription, with or without a category.
-        QStringLiteral("create view cpilotosbateria as "
-                       "select pb.id, pb.idbateria, pb.idpiloto, pb.idveiculo, pb.idcategoria, pb.numero, "
-                       "pb.equipe, pb.posicaolargada, pb.posicaofinal, pb.posicaofinalcategoria, "
-                       "p.nome as piloto, p.cidade, p.patrocinio, " IDADE("p.nascimento") " as idade, "
-                       "b.descricao as bateria, v.descricao as veiculo, c.descricao as categoria "
-                       "from pilotosbateria pb "
-                       "join pilotos p on p.id = pb.idpiloto "
-                       "join baterias b on b.id = pb.idbateria "
-                       "join veiculos v on v.id = pb.idveiculo "
-                       "left join categorias c on c.id = pb.idcategoria"),
+        ViewInscricoes(),
 
         QStringLiteral("create view cveiculos as "
                        "select v.id, v.descricao, m.descricao as marca, v.categoria, v.idmarca "
@@ -274,19 +328,7 @@ QStringList DialetoSqlite::esquema() const
                        "join pilotos p on p.id = pb.idpiloto "
                        "left join categorias c on c.id = pb.idcategoria) s"),
 
-        // Passings with their inscription and heat; passings without driver
-        // have an empty heat, number and driver.
-        QStringLiteral("create view ctempos as "
-                       "select t.id, t.data, t.idpilotobateria, t.volta, t.tempo, t.tipo, "
-                       "pb.idbateria, pb.numero, p.nome as piloto, "
-                       "case when t.tipo = 0 then 'Volta' "
-                       "when t.tipo = 1 then 'Passagem sem piloto' "
-                       "when t.tipo = 2 then 'Abaixo do tempo mínimo (não contada)' "
-                       "when t.volta = 0 then 'Largada' "
-                       "else 'Passagem' end as descricaotipo "
-                       "from tempos t "
-                       "left join pilotosbateria pb on pb.id = t.idpilotobateria "
-                       "left join pilotos p on p.id = pb.idpiloto"),
+        ViewTempos(),
 
         // Championship points per driver and category. A heat's points table
         // is read with the final position within the category, since the

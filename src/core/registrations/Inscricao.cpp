@@ -93,7 +93,41 @@ Checagem Checa(Database& db, const Dados& d)
         return recusa(Campo::Numero, QStringLiteral("Já existe um outro piloto (") + comNumero.toString() +
                                          QStringLiteral(") usando o número '") + d.numero +
                                          QStringLiteral("'!"));
+
+    if (!d.transponder.trimmed().isEmpty()) {
+        const QVariant transponder = LeTransponder(d.transponder);
+        if (transponder.isNull())
+            return recusa(Campo::Transponder,
+                          QStringLiteral("Informe o transponder somente com números (de 1 a 4294967295)!"));
+        const QVariant comTransponder = primeiroPiloto(
+            db,
+            QStringLiteral("select piloto from cpilotosbateria where transponder=? and idbateria=?") + propria +
+                QStringLiteral(" order by id"),
+            comPropria({transponder, d.idbateria}));
+        if (comTransponder.isValid())
+            return recusa(Campo::Transponder, QStringLiteral("Já existe um outro piloto (") +
+                                                  comTransponder.toString() +
+                                                  QStringLiteral(") usando o transponder '") +
+                                                  transponder.toString() + QStringLiteral("'!"));
+    }
     return r;
+}
+
+QVariant LeTransponder(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const qulonglong v = t.toULongLong(&ok);
+    if (!ok || v == 0 || v > 0xFFFFFFFFULL)
+        return {};
+    return QVariant(qint64(v));
+}
+
+QVariant TransponderAnterior(Database& db, qint64 idpiloto)
+{
+    return db.valor(QStringLiteral("select transponder from pilotosbateria where idpiloto=? "
+                                   "and transponder is not null and transponder>0 order by id desc limit 1"),
+                    {idpiloto});
 }
 
 QString SqlInscricoesDoPiloto()
@@ -129,11 +163,16 @@ Adicao Adiciona(Database& db, const Origem& o, qint64 idbateria)
         return r;
     }
     const qint64 posicao = ProximaPosicaoLargada(db, idbateria);
+    QVariant transponder = maiorQueZero(o.transponder) ? o.transponder : QVariant();
+    if (transponder.isValid() &&
+        db.existe(QStringLiteral("select id from pilotosbateria where transponder=? and idbateria=?"),
+                  {transponder, idbateria}))
+        transponder = QVariant();
     QSqlQuery q =
         db.executa(QStringLiteral("insert into pilotosbateria "
-                                  "(idbateria, idpiloto, idveiculo, numero, equipe, posicaolargada) "
-                                  "values (?, ?, ?, ?, ?, ?)"),
-                   {idbateria, o.idpiloto, o.idveiculo, o.numero, o.equipe, posicao});
+                                  "(idbateria, idpiloto, idveiculo, numero, equipe, posicaolargada, transponder) "
+                                  "values (?, ?, ?, ?, ?, ?, ?)"),
+                   {idbateria, o.idpiloto, o.idveiculo, o.numero, o.equipe, posicao, transponder});
     r.id = q.lastInsertId().toLongLong();
     return r;
 }

@@ -3,8 +3,8 @@
 // the checks of "Salvar" in their order, adding the same driver to another heat
 // of the event, and the statements of the driver's inscriptions in the event.
 //
-// Within one heat each driver, each race number and each start position other
-// than 0 occurs at most once.
+// Within one heat each driver, each race number, each transponder and each
+// start position other than 0 occurs at most once.
 
 #include "core/data/Database.h"
 #include "core/data/Dataset.h"
@@ -21,7 +21,7 @@ qint64 ProximaPosicaoLargada(Database& db, qint64 idbateria);
 // A whole number typed in the start-position field; null when empty or not a whole number.
 QVariant LeInteiro(const QString& texto);
 
-enum class Campo { Nenhum, Ordem, Piloto, Veiculo, Numero };
+enum class Campo { Nenhum, Ordem, Piloto, Veiculo, Numero, Transponder };
 
 // What the inscription editor holds when "Salvar" is chosen.
 struct Dados {
@@ -31,6 +31,7 @@ struct Dados {
     QVariant idpiloto;
     QVariant idveiculo;
     QString numero;
+    QString transponder; // as typed; empty when the car has none
 };
 
 struct Checagem {
@@ -42,9 +43,18 @@ struct Checagem {
 // The checks of "Salvar", stopping at the first that fails: start position 0
 // or more, a driver, a vehicle, a number, the start position free in the heat
 // (0 never collides), the driver not yet in the heat, the number free in the
-// heat. The inscription's own id is left out when it is not new. The category
-// is optional and not checked.
+// heat, the transponder (when given) a whole number from 1 to 4294967295 and
+// free in the heat. The inscription's own id is left out when it is not new.
+// The category is optional and not checked.
 Checagem Checa(Database& db, const Dados& dados);
+
+// The transponder a typed text names: null for an empty text, and for a text
+// that is no whole number from 1 to 4294967295 (the decoders' range).
+QVariant LeTransponder(const QString& texto);
+
+// The transponder of the driver's most recent inscription that has one (null
+// when none): proposed for a new inscription of the driver.
+QVariant TransponderAnterior(Database& db, qint64 idpiloto);
 
 // The driver's inscriptions in the heats of an event, by heat description
 // (bound values: the driver's id, the event's id).
@@ -63,6 +73,7 @@ struct Origem {
     QVariant idveiculo;
     QVariant numero;
     QVariant equipe;
+    QVariant transponder;
 };
 
 struct Adicao {
@@ -74,7 +85,8 @@ struct Adicao {
 // Inscribes the driver of `origem` in the heat `idbateria` with the same
 // vehicle, number and team and no category, at the heat's next start
 // position. Refused when the driver is already in that heat. The number is
-// copied without the uniqueness check of "Salvar".
+// copied without the uniqueness check of "Salvar"; the transponder only when
+// no other car of that heat carries it.
 Adicao Adiciona(Database& db, const Origem& origem, qint64 idbateria);
 
 // Removes one inscription; its passings go with it.

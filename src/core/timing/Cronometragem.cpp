@@ -6,6 +6,7 @@
 #include "core/timing/RelogioCorrida.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 Cronometragem::Opcoes Cronometragem::LeOpcoes(Database& db)
 {
@@ -226,6 +227,55 @@ Cronometragem::Lancamento Cronometragem::Lancar(const QString& numero, DataHora 
         Q_EMIT paineisMudaram();
     }
     return Lancamento::Lancado;
+}
+
+qint64 Cronometragem::GravaDoDecodificador(qint64 transponder, DataHora instante)
+{
+    // What a transaction that was rolled back left behind is not the heat's.
+    m_pendentes.clear();
+    if (!m_ativa)
+        return 0;
+    const Bateria b = bateriaOuErro();
+    // Passings from before the start (resent from the decoder's memory) are
+    // not the heat's; the decoder's log keeps them.
+    if (!b.inicio || instante < *b.inicio)
+        return 0;
+    Database& db = m_contexto->db();
+    const qint64 inscricao = InscricaoDoTransponder(db, b.id, transponder);
+    QString numero;
+    if (inscricao > 0) {
+        numero = db.valor(QStringLiteral("select numero from pilotosbateria where id=?"), {inscricao})
+                     .toString()
+                     .trimmed();
+        // A car that has finished is refused as a typed number is, without
+        // the message: nobody is there to answer it.
+        if (m_contexto->concluiuAProva(numero, m_paineis.provaConcluida))
+            return 0;
+    }
+    const PassagemGravada p = GravaPassagemDoTransponder(db, b, transponder, instante);
+    m_pendentes.append({p, numero, m_paineis.tempoEsgotado});
+    return p.id;
+}
+
+void Cronometragem::AposDecodificador()
+{
+    if (m_pendentes.isEmpty())
+        return;
+    const QList<PendenteDecodificador> pendentes = std::exchange(m_pendentes, {});
+    for (const PendenteDecodificador& p : pendentes) {
+        ++m_gravadas;
+        Q_EMIT m_contexto->passagemGravada(p.passagem);
+    }
+    Carregar();
+    for (const PendenteDecodificador& p : pendentes)
+        m_contexto->aposPassagem(p.numero, p.tempoEsgotado);
+    Classificacao& c = classificacao();
+    const QString& numero = pendentes.last().numero;
+    if (!numero.isEmpty() && c.localizaNumero(numero)) {
+        // The laps panel follows the car just recorded.
+        m_paineis.voltas = TextoContador(c.atual()->voltas);
+        Q_EMIT paineisMudaram();
+    }
 }
 
 PassagemGravada Cronometragem::LancarVolta(const QString& numero, DataHora instante)

@@ -11,6 +11,7 @@
 #include "core/timing/DadosCorrida.h"
 #include "core/timing/Voltas.h"
 
+#include <QList>
 #include <QObject>
 #include <optional>
 
@@ -93,6 +94,17 @@ public:
     bool RemoveVoltaDoPiloto();
     // "Remover volta": the selected passing, after the question.
     bool RemoveVolta();
+    // A passing the transponder decoder read at `instante`, run inside the
+    // caller's transaction while timing is active: the rules of "Lançar" for
+    // the car carrying the transponder, without messages and without the
+    // reload. A car that has finished is not recorded; an unknown transponder
+    // gives a passing without driver that keeps the transponder; a passing
+    // from before the heat's start is not the heat's. Returns the id of the
+    // passing written, 0 when none.
+    qint64 GravaDoDecodificador(qint64 transponder, DataHora instante);
+    // Once that passing is committed: the reload, the additional laps and the
+    // laps panel, as after a typed number.
+    void AposDecodificador();
     // Renumbers and re-times the laps of one inscription (in a transaction).
     void CorrigeVoltas(qint64 inscricao);
 
@@ -122,6 +134,13 @@ private:
     Opcoes m_opcoes;
     bool m_ativa = false;
     qint64 m_gravadas = 0;
+    struct PendenteDecodificador {
+        PassagemGravada passagem;
+        QString numero;
+        bool tempoEsgotado = false;
+    };
+    // Decoder passings written, waiting for their commit.
+    QList<PendenteDecodificador> m_pendentes;
 };
 
 // Opening the timing window from the heats list: which way it goes.

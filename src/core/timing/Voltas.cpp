@@ -16,8 +16,64 @@ qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
 PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante)
 {
     const QString n = numero.trimmed();
+    return GravaPassagemDaInscricao(db, bateria, n.isEmpty() ? 0 : InscricaoDoNumero(db, bateria.id, n), instante);
+}
+
+qint64 InscricaoDoTransponder(Database& db, qint64 bateria, qint64 transponder)
+{
+    return db.valor(QStringLiteral("select id from pilotosbateria where transponder=? and idbateria=? order by id"),
+                    {transponder, bateria})
+        .toLongLong();
+}
+
+PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria, qint64 transponder,
+                                           DataHora instante)
+{
+    const qint64 inscricao = InscricaoDoTransponder(db, bateria.id, transponder);
+    if (inscricao == 0) {
+        PassagemGravada p;
+        p.tipo = SemPiloto;
+        p.id = db.executa(QStringLiteral("insert into tempos (data, tipo, transponder) values (?, ?, ?)"),
+                          {instante, int(SemPiloto), transponder})
+                   .lastInsertId()
+                   .toLongLong();
+        return p;
+    }
+    // A passing older than the car's newest one (resent after the link was
+    // lost) is put in its place: it is measured from the counted passing
+    // before it, and the car's laps are numbered and timed again.
+    const bool foraDeOrdem =
+        db.existe(QStringLiteral("select id from tempos where idpilotobateria=? and volta>0 and data>?"),
+                  {inscricao, instante});
+    if (!foraDeOrdem)
+        return GravaPassagemDaInscricao(db, bateria, inscricao, instante);
     PassagemGravada p;
-    p.inscricao = n.isEmpty() ? 0 : InscricaoDoNumero(db, bateria.id, n);
+    p.inscricao = inscricao;
+    const QVariant antes = db.valor(QStringLiteral("select max(data) from tempos where idpilotobateria=? "
+                                                   "and data<=? and (tipo=0 or volta=0)"),
+                                    {inscricao, instante});
+    const DataHora desde = antes.isNull() ? bateria.inicio.value_or(instante) : antes.toDouble();
+    const qint64 tempo = qMin<qint64>(MilissegundosEntre(desde, instante), std::numeric_limits<qint32>::max());
+    p.tipo = tempo < bateria.tempoMinimo ? AbaixoDoMinimo : VoltaContada;
+    // Lap 1 stands in until the laps are numbered again just below.
+    p.id = db.executa(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+                                     "values (?, ?, 1, ?, ?)"),
+                      {instante, inscricao, tempo, p.tipo})
+               .lastInsertId()
+               .toLongLong();
+    CorrigeVoltas(db, bateria, inscricao);
+    QSqlQuery q = db.executa(QStringLiteral("select volta, tempo from tempos where id=?"), {p.id});
+    if (q.next()) {
+        p.volta = q.value(0).toLongLong();
+        p.tempo = q.value(1).toLongLong();
+    }
+    return p;
+}
+
+PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, qint64 inscricao, DataHora instante)
+{
+    PassagemGravada p;
+    p.inscricao = inscricao;
 
     if (p.inscricao == 0) {
         p.tipo = SemPiloto;

@@ -39,6 +39,21 @@ void AbreTemposDaInscricao(Dataset& tempos, qint64 inscricao);
 // returns.
 PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante);
 
+// GravaPassagem for an inscription already found (0: a passing without driver).
+PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, qint64 inscricao, DataHora instante);
+
+// The inscription of the heat whose car carries this transponder, 0 when none.
+qint64 InscricaoDoTransponder(Database& db, qint64 bateria, qint64 transponder);
+
+// A passing a transponder decoder read at `instante`: GravaPassagem for the
+// car carrying the transponder. An unknown transponder gives a passing without
+// driver that keeps the transponder, so it can be given to a car later. A
+// passing older than the car's newest one (resent after a lost connection)
+// has the car's laps renumbered and re-timed. Runs in the caller's
+// transaction when there is one.
+PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria, qint64 transponder,
+                                           DataHora instante);
+
 // Renumbers and re-times the laps of one inscription after a correction: the
 // start row takes the heat's start instant; the counted laps, in time order,
 // are numbered 1, 2, 3... and each is timed from the previous counted lap

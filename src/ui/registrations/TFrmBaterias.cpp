@@ -234,6 +234,7 @@ void TFrmBaterias::montaGrades()
         {QStringLiteral("categoria"), QStringLiteral("Categoria"), 120},
         {QStringLiteral("veiculo"), QStringLiteral("Veículo"), 120},
         {QStringLiteral("equipe"), QStringLiteral("Equipe"), 120},
+        {QStringLiteral("transponder"), QStringLiteral("Transponder"), 90},
     });
     connect(m_inscritosGrade, &QAbstractItemView::doubleClicked, this, &TFrmBaterias::AlterarInscricao);
 

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -113,6 +115,13 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
     layout->addWidget(m_numeroEdit, 7, 0);
     layout->addWidget(m_equipeEdit, 7, 1);
 
+    // The car's transponder in this heat, for passings read by a decoder.
+    m_transponderEdit = new QLineEdit(c);
+    m_transponderEdit->setObjectName(QStringLiteral("transponderEdit"));
+    m_transponderEdit->setMaxLength(10);
+    layout->addWidget(rotulo(QStringLiteral("Transponder:")), 8, 0);
+    layout->addWidget(m_transponderEdit, 9, 0);
+
     auto* grupo = new QGroupBox(QStringLiteral(" Bateria adicionais "), c);
     auto* lg = new QHBoxLayout(grupo);
     m_bateriasGrade = new Grade(&dm.QBateriasPiloto, grupo);
@@ -130,9 +139,9 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
     botoes->addWidget(m_excluirButton);
     botoes->addStretch(1);
     lg->addLayout(botoes);
-    layout->addWidget(grupo, 8, 0, 1, 2);
-    layout->setRowStretch(8, 1);
-    c->setFixedSize(510, 330);
+    layout->addWidget(grupo, 10, 0, 1, 2);
+    layout->setRowStretch(10, 1);
+    c->setFixedSize(510, 375);
 
     botaoConfirma()->setText(QStringLiteral("Salvar"));
     botaoCancela()->setText(QStringLiteral("Sair"));
@@ -142,11 +151,16 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
     setTabOrder(m_veiculoCombo, m_categoriaCombo);
     setTabOrder(m_categoriaCombo, m_numeroEdit);
     setTabOrder(m_numeroEdit, m_equipeEdit);
-    setTabOrder(m_equipeEdit, m_bateriasGrade);
+    setTabOrder(m_equipeEdit, m_transponderEdit);
+    setTabOrder(m_transponderEdit, m_bateriasGrade);
 
     campos().inteiro(m_ordemEdit, QStringLiteral("posicaolargada"));
     campos().texto(m_numeroEdit, QStringLiteral("numero"));
     campos().texto(m_equipeEdit, QStringLiteral("equipe"));
+    campos().inteiro(m_transponderEdit, QStringLiteral("transponder"));
+    // Decoders number transponders up to 4294967295: ten digits, no sign.
+    m_transponderEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), m_transponderEdit));
 
     m_pilotoEdit->installEventFilter(this);
     connect(m_localizarButton, &QToolButton::clicked, this, [this] { LocalizarPiloto(); });
@@ -172,6 +186,20 @@ QVariant TFrmCadPilotoBateria::idEvento()
 {
     const Dataset& ev = DM().TEventos;
     return ev.linhaAtual() >= 0 ? ev.valor(ev.linhaAtual(), kId) : QVariant(-1);
+}
+
+void TFrmCadPilotoBateria::propoeTransponder()
+{
+    // A new inscription takes the transponder of the driver's previous one,
+    // unless one was typed already.
+    Dataset& t = DM().TPilotosBateria;
+    if (t.estado() != Dataset::Estado::Inserindo || !m_transponderEdit->text().trimmed().isEmpty())
+        return;
+    const QVariant anterior = Inscricao::TransponderAnterior(DM().db, t.field(QStringLiteral("idpiloto")).toLongLong());
+    if (anterior.isNull())
+        return;
+    defineCampo(QStringLiteral("transponder"), anterior.toLongLong());
+    m_transponderEdit->setText(QString::number(anterior.toLongLong()));
 }
 
 void TFrmCadPilotoBateria::defineCampo(const QString& coluna, const QVariant& valor)
@@ -250,6 +278,7 @@ void TFrmCadPilotoBateria::LocalizarPiloto(const QString& letra)
             return;
         defineCampo(QStringLiteral("idpiloto"), dm.TPilotos.field(kId));
         m_pilotoEdit->setText(dm.TPilotos.asString(QStringLiteral("nome")));
+        propoeTransponder();
     });
 }
 
@@ -264,6 +293,7 @@ void TFrmCadPilotoBateria::CadastrarPiloto()
             return;
         defineCampo(QStringLiteral("idpiloto"), dm.TPilotos.field(kId));
         m_pilotoEdit->setText(dm.TPilotos.asString(QStringLiteral("nome")));
+        propoeTransponder();
     });
 }
 
@@ -320,6 +350,7 @@ void TFrmCadPilotoBateria::Confirma()
         d.idpiloto = t.field(QStringLiteral("idpiloto"));
         d.idveiculo = t.field(QStringLiteral("idveiculo"));
         d.numero = t.asString(QStringLiteral("numero"));
+        d.transponder = m_transponderEdit->text();
         const Inscricao::Checagem c = Inscricao::Checa(dm.db, d);
         switch (c.campo) {
         case Inscricao::Campo::Ordem:
@@ -333,6 +364,9 @@ void TFrmCadPilotoBateria::Confirma()
             return;
         case Inscricao::Campo::Numero:
             falha(c.mensagem, m_numeroEdit);
+            return;
+        case Inscricao::Campo::Transponder:
+            falha(c.mensagem, m_transponderEdit);
             return;
         case Inscricao::Campo::Nenhum:
             break;
@@ -439,7 +473,8 @@ void TFrmCadPilotoBateria::Adicionar()
             return;
         campos().grava();
         const Inscricao::Origem o{t.field(QStringLiteral("idpiloto")), t.field(QStringLiteral("idveiculo")),
-                                  t.field(QStringLiteral("numero")), t.field(QStringLiteral("equipe"))};
+                                  t.field(QStringLiteral("numero")), t.field(QStringLiteral("equipe")),
+                                  t.field(QStringLiteral("transponder"))};
         const Inscricao::Adicao a = Inscricao::Adiciona(dm.db, o, dm.QBaterias.field(kId).toLongLong());
         if (!a.ok()) {
             Mensagens::informacao(a.mensagem);

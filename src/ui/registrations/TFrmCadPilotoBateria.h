@@ -53,6 +53,7 @@ private:
     // window's inscriptions and close.
     void fechaSemInscricoes();
     void defineCampo(const QString& coluna, const QVariant& valor);
+    void propoeTransponder();
 
     bool m_salvou = false;
     bool m_gradeLigada = false;
@@ -66,6 +67,7 @@ private:
     ComboLookup* m_categoriaCombo = nullptr;
     QLineEdit* m_numeroEdit = nullptr;
     QLineEdit* m_equipeEdit = nullptr;
+    QLineEdit* m_transponderEdit = nullptr;
     Grade* m_bateriasGrade = nullptr;
     QPushButton* m_adicionarButton = nullptr;
     QPushButton* m_excluirButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/common/Programa.h"
 #include "core/data/TDM.h"
+#include "core/decoder/Servico.h"
 #include "core/shell/Finalizacao.h"
 #include "ui/common/CaixaMensagens.h"
 #include "ui/data/JanelasDados.h"
@@ -91,6 +92,7 @@ Inicio::~Inicio()
     Janelas::destroiTodas();
     m_reservaDisplay2.reset();
     m_splash.reset();
+    m_decodificador.reset();
     if (m_dm)
         m_dm->db.fecha();
     m_dm.reset();
@@ -121,6 +123,8 @@ bool Inicio::Cria()
     m_dm = std::make_unique<TDM>();
     InstalaGanchosDM(*m_dm);
     m_dm->DataModuleCreate();
+    m_decodificador = std::make_unique<Decodificador::Servico>(m_dm->db);
+    m_decodificador->aplica(Decodificador::Config::Ler(PastaPrograma()));
     m_splash->Avanca();
 
     m_principal = new TForm1;

@@ -10,6 +10,9 @@ class QWidget;
 class TDM;
 class TForm1;
 class TFrmInicial;
+namespace Decodificador {
+class Servico;
+}
 
 // The windows created at start, in their order, after the data module and
 // the main window.
@@ -45,6 +48,8 @@ private:
     std::unique_ptr<QWidget> m_reservaDisplay2; // stands in until the real display exists
     QWidget* m_display2 = nullptr;
     std::unique_ptr<TDM> m_dm;
+    // The transponder decoder, connected from start when the settings say so.
+    std::unique_ptr<Decodificador::Servico> m_decodificador;
     TForm1* m_principal = nullptr;
 };
 

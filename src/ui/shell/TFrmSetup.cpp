@@ -4,10 +4,12 @@
 #include "core/common/Mensagens.h"
 #include "core/common/Programa.h"
 #include "core/data/TDM.h"
+#include "core/decoder/Servico.h"
 #include "core/shell/Sessao.h"
 #include "core/shell/Setup.h"
 #include "ui/common/Navegacao.h"
 #include "ui/common/Protegido.h"
+#include "ui/decoder/GrupoDecodificador.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -93,6 +95,7 @@ TFrmSetup::TFrmSetup(QWidget* parent)
     m_abas->addTab(criaAbaBanco(), QStringLiteral("Banco de dados"));
     m_abas->addTab(criaAbaBackup(), QStringLiteral("Backup"));
     m_abas->addTab(criaAbaGerais(), QStringLiteral("Configurações gerais"));
+    m_abas->addTab(criaAbaDecodificador(), QStringLiteral("Decodificador"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -195,6 +198,16 @@ QWidget* TFrmSetup::criaAbaBackup()
     auto* v = new QVBoxLayout(aba);
     v->addWidget(manual);
     v->addWidget(automatico);
+    v->addStretch();
+    return aba;
+}
+
+QWidget* TFrmSetup::criaAbaDecodificador()
+{
+    auto* aba = new QWidget(this);
+    m_decodificador = new GrupoDecodificador(aba);
+    auto* v = new QVBoxLayout(aba);
+    v->addWidget(m_decodificador);
     v->addStretch();
     return aba;
 }
@@ -318,6 +331,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     m_caminhoBackupEdit->setText(config.CaminhoBackup);
     m_caminhoBackupAutomaticoEdit->setText(config.CaminhoBackupAutomatico);
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
+    m_decodificador->carrega(Decodificador::Config::Ler(PastaPrograma()));
     m_empresaEdit->setFocus();
 }
 
@@ -468,6 +482,7 @@ void TFrmSetup::ConfirmaClick()
             dm.config.MonitorSecundario = m_monitorCombo->currentIndex();
             // A file that cannot be written is not reported.
             dm.config.Gravar(PastaPrograma());
+            GravaDecodificador(m_decodificador->lida());
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();
@@ -479,6 +494,14 @@ void TFrmSetup::ConfirmaClick()
     }
     if (salvo)
         accept();
+}
+
+// The decoder settings go to trevolk.ini and the program's connection follows them.
+void TFrmSetup::GravaDecodificador(const Decodificador::Config& config)
+{
+    config.Gravar(PastaPrograma());
+    if (auto* servico = Decodificador::Servico::Ativo())
+        servico->aplica(config);
 }
 
 void TFrmSetup::CancelaClick() { reject(); }

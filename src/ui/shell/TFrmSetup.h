@@ -13,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class GrupoDecodificador;
+namespace Decodificador {
+struct Config;
+}
 
 class TFrmSetup : public QDialog {
     Q_OBJECT
@@ -37,7 +41,7 @@ public:
     void ConfirmaClick();
     void CancelaClick();
 
-    enum Aba { AbaEmpresa = 0, AbaBanco = 1, AbaBackup = 2, AbaGerais = 3 };
+    enum Aba { AbaEmpresa = 0, AbaBanco = 1, AbaBackup = 2, AbaGerais = 3, AbaDecodificador = 4 };
     QTabWidget* Abas() const { return m_abas; }
     QLineEdit* Empresa() const { return m_empresaEdit; }
     QLineEdit* Cidade() const { return m_cidadeEdit; }
@@ -78,6 +82,8 @@ private:
     QWidget* criaAbaBanco();
     QWidget* criaAbaBackup();
     QWidget* criaAbaGerais();
+    QWidget* criaAbaDecodificador();
+    static void GravaDecodificador(const Decodificador::Config& config);
     // The settings row in edit mode (or appending), as when the window is shown.
     static void editaConfiguracao();
     void carregaCampos();
@@ -107,6 +113,7 @@ private:
     QCheckBox* m_permiteClickCheck;
     QCheckBox* m_permiteManipulacaoCheck;
     QCheckBox* m_displayCheck;
+    GrupoDecodificador* m_decodificador = nullptr;
     QLabel* m_monitorLabel;
     QComboBox* m_monitorCombo;
     QPushButton* m_confirmaButton;

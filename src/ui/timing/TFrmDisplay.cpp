@@ -1,8 +1,10 @@
 #include "ui/timing/TFrmDisplay.h"
 
 #include "core/data/TDM.h"
+#include "core/decoder/Servico.h"
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
+#include "ui/decoder/LuzDecodificador.h"
 #include "ui/shell/Janelas.h"
 #include "ui/timing/CorridaDasJanelas.h"
 #include "ui/timing/GradeCorrida.h"
@@ -129,7 +131,10 @@ void TFrmDisplay::montaTela()
     colunaHistorico->addLayout(entrada);
     raiz->addWidget(historico);
 
-    raiz->addWidget(new QStatusBar(this));
+    auto* barra = new QStatusBar(this);
+    m_luzDecodificador = new LuzDecodificador(barra);
+    barra->addWidget(m_luzDecodificador);
+    raiz->addWidget(barra);
 
     m_numeroEdit->installEventFilter(this);
     m_classificacaoGrade->installEventFilter(this);
@@ -206,9 +211,11 @@ void TFrmDisplay::showEvent(QShowEvent* e)
 
 void TFrmDisplay::hideEvent(QHideEvent* e)
 {
-    // Timing stays as it was ("Lançar" too) until the next showing; only the timers stop.
+    // Timing stays as it was ("Lançar" too) until the next showing; only the
+    // timers stop, and the decoder's passings go to the log only.
     m_relogioTimer->stop();
     m_recargaTimer->stop();
+    ligaDecodificador(false);
     QDialog::hideEvent(e);
 }
 
@@ -275,6 +282,29 @@ void TFrmDisplay::ativaMudou(bool ativa)
         m_relogioTimer->stop();
         m_recargaTimer->stop();
     }
+    ligaDecodificador(ativa && isVisible());
+}
+
+void TFrmDisplay::ligaDecodificador(bool liga)
+{
+    auto* servico = Decodificador::Servico::Ativo();
+    m_luzDecodificador->acompanha(servico);
+    if (!servico)
+        return;
+    if (servico != m_servico) {
+        if (m_servico)
+            m_servico->disconnect(this);
+        m_servico = servico;
+        // Once the passing is committed: the reload, as after a typed number.
+        connect(servico, &Decodificador::Servico::passagemGravada, this,
+                [this] { Protegido([&] { m_cronometragem.AposDecodificador(); }); });
+    }
+    if (liga)
+        servico->setReceptor(this, [this](const Decodificador::PassagemDecodificador& p, DataHora instante) {
+            return m_cronometragem.GravaDoDecodificador(p.transponder, instante);
+        });
+    else if (servico->temReceptor())
+        servico->limpaReceptor();
 }
 
 void TFrmDisplay::focaNumero()

@@ -8,8 +8,10 @@
 #include "core/timing/Cronometragem.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class GradeCorrida;
+class LuzDecodificador;
 class PainelLCD;
 class QAction;
 class QLineEdit;
@@ -19,6 +21,9 @@ class QTimer;
 class QToolButton;
 class TFrmAlteraHistorico;
 class TFrmTempos;
+namespace Decodificador {
+class Servico;
+}
 
 class TFrmDisplay : public QDialog {
     Q_OBJECT
@@ -67,6 +72,8 @@ private:
     void montaMenus();
     void atualizaPaineis();
     void ativaMudou(bool ativa);
+    // The decoder's passings go to this heat while timing is active and the window is shown.
+    void ligaDecodificador(bool liga);
     void focaNumero();
     void digitadoNaGrade(const QString& texto);
     TFrmAlteraHistorico* janelaAltera();
@@ -84,6 +91,8 @@ private:
     GradeCorrida* m_classificacaoGrade = nullptr;
     GradeCorrida* m_historicoGrade = nullptr;
     QLineEdit* m_numeroEdit = nullptr;
+    LuzDecodificador* m_luzDecodificador = nullptr;
+    QPointer<Decodificador::Servico> m_servico;
     QPushButton* m_lancarButton = nullptr;
 
     QMenu* m_classificacaoMenu = nullptr;
