@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -324,10 +326,18 @@ private Q_SLOTS:
         amb.mensagens.registros.clear();
         passos.clear();
         QVERIFY(Backup::RestaurarBackup(dm, tela));
+        // The replaced database is kept, and the message says where.
+        const QString anterior = dm.config.CaminhoBanco + QStringLiteral(".anterior");
         QCOMPARE(amb.mensagens.textos(),
                  (QStringList{"ATENÇÃO: a restauração irá suprimir todas as alterações desde a data da geração do "
                               "backup!\n\nConfirma a restauração do backup?",
-                              "Backup restaurado com sucesso."}));
+                              "Backup restaurado com sucesso.\n\nO banco de dados substituído foi guardado em \"" +
+                                  anterior + "\"."}));
+        {
+            Database copia(QStringLiteral("anterior"));
+            copia.abre(anterior);
+            QCOMPARE(copia.valor(QStringLiteral("select count(*) from marcas")).toInt(), 2);
+        }
         QCOMPARE(amb.mensagens.registros.first().tipo, Tipo::Aviso);
         QCOMPARE(passos, (QStringList{"figuras restauração", "painel aberto", "desabilita", "sem painel aberto", "habilita"}));
         QVERIFY(dm.db.aberto());
@@ -411,6 +421,180 @@ private Q_SLOTS:
         QVERIFY(dm.db.aberto());
         QCOMPARE(dm.db.valor(QStringLiteral("select descricao from marcas")).toString(), QStringLiteral("Fica"));
         Sessao::Sai();
+    }
+
+    // A file that is not a sound Trevolk database never replaces the working one.
+    void restauracaoDeBancoRecusado_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("banco de outro programa") << "estranho" << "não é um banco de dados do Trevolk";
+        QTest::newRow("zeros atrás do cabeçalho") << "zeros" << "não é um banco de dados";
+        QTest::newRow("páginas zeradas") << "danificado" << "está danificado";
+        QTest::newRow("versão mais nova") << "nova" << "versão mais nova";
+    }
+    void restauracaoDeBancoRecusado()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, motivo);
+        AmbienteDM amb;
+        TDM& dm = *amb.dm;
+        Sessao::Entra(QStringLiteral("ana"), Sessao::AcessoTotal, QStringLiteral("T1"));
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Fica")});
+        dm.db.fecha();
+        const QByteArray original = conteudo(dm.config.CaminhoBanco);
+        dm.Conecta();
+
+        QTemporaryDir fontes;
+        const QString arquivo = fontes.filePath(QStringLiteral("trevolk.dat"));
+        if (caso == "estranho") {
+            QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("estranho"));
+            outro.setDatabaseName(arquivo);
+            QVERIFY(outro.open());
+            QVERIFY(QSqlQuery(outro).exec(QStringLiteral("create table clientes (id integer primary key, nome text)")));
+            outro.close();
+            outro = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("estranho"));
+        } else if (caso == "zeros") {
+            grava(arquivo, QByteArray("SQLite format 3\0", 16) + QByteArray(1 << 20, '\0'));
+        } else {
+            criaBanco(fontes.path(), QStringLiteral("trevolk.dat"), QStringLiteral("Restaurada"));
+            if (caso == "nova") {
+                Database db(QStringLiteral("nova"));
+                db.abre(arquivo);
+                db.executa(QStringLiteral("pragma user_version = 99"));
+                db.fecha();
+            } else {
+                // The pages of the tables zeroed, the header left as it was.
+                QByteArray dados = conteudo(arquivo);
+                const int pagina = 4096;
+                QVERIFY(dados.size() > 4 * pagina);
+                dados.replace(pagina, dados.size() - 2 * pagina, QByteArray(dados.size() - 2 * pagina, '\0'));
+                grava(arquivo, dados);
+            }
+        }
+        const QString bkp = fontes.filePath(QStringLiteral("hostil.bkp"));
+        QVERIFY(Backup::ArquivoBackup().Backup({arquivo}, bkp));
+
+        Backup::Tela tela;
+        tela.escolheArquivo = [&] { return bkp; };
+        QVERIFY(!Backup::RestaurarBackup(dm, tela));
+        const QStringList t = amb.mensagens.textos();
+        QCOMPARE(t.size(), 3);
+        QVERIFY2(t.at(1).startsWith(QStringLiteral("O backup foi recusado e o banco de dados atual não foi alterado.")),
+                 qPrintable(t.at(1)));
+        QVERIFY2(t.at(1).contains(motivo), qPrintable(t.at(1)));
+        QCOMPARE(t.at(2), QStringLiteral("O backup não pode ser restaurado com sucesso."));
+        // The working database is the same file, open, and nothing was left beside it.
+        QVERIFY(dm.db.aberto());
+        QCOMPARE(dm.db.valor(QStringLiteral("select descricao from marcas")).toString(), QStringLiteral("Fica"));
+        dm.db.fecha();
+        QCOMPARE(conteudo(dm.config.CaminhoBanco), original);
+        QCOMPARE(arquivos(amb.pasta.caminho()), QStringList{"trevolk.dat"});
+        Sessao::Sai();
+    }
+
+    // A restore after which the database does not open is no success: the
+    // replaced database goes back.
+    void restauracaoQueNaoAbreDevolveOAnterior()
+    {
+        AmbienteDM amb;
+        TDM& dm = *amb.dm;
+        Sessao::Entra(QStringLiteral("ana"), Sessao::AcessoTotal, QStringLiteral("T1"));
+        QTemporaryDir fontes;
+        const QString outro = criaBanco(fontes.path(), QStringLiteral("trevolk.dat"), QStringLiteral("Restaurada"));
+        const QString bkp = fontes.filePath(QStringLiteral("bom.bkp"));
+        QVERIFY(Backup::ArquivoBackup().Backup({outro}, bkp));
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Atual")});
+
+        // The connection step fails once, right after the file was replaced.
+        grava(amb.pasta.caminho() + QStringLiteral("trevolk.sql"), "select 1;");
+        int falhas = 0;
+        dm.ganchos.alteraBanco = [&] {
+            if (falhas++ == 0)
+                throw DbError(QStringLiteral("falha ao conectar"));
+        };
+        Backup::Tela tela;
+        tela.escolheArquivo = [&] { return bkp; };
+        QVERIFY(!Backup::RestaurarBackup(dm, tela));
+        const QStringList t = amb.mensagens.textos();
+        QCOMPARE(t.mid(1), (QStringList{"falha ao conectar",
+                                        "O banco de dados restaurado não pôde ser aberto; o banco de dados anterior "
+                                        "foi recolocado em \"" + dm.config.CaminhoBanco + "\".",
+                                        "O backup não pode ser restaurado com sucesso."}));
+        QVERIFY(dm.db.aberto());
+        QCOMPARE(dm.db.valor(QStringLiteral("select descricao from marcas")).toString(), QStringLiteral("Atual"));
+        Sessao::Sai();
+    }
+
+    // The size the archive declares is a claim: the bytes written are counted
+    // against it and against the real free space, for a relative target too.
+    void restauracaoLimitada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("detalhe");
+        QTest::newRow("declara menos do que contém") << "declarado" << int(Backup::LeituraArquivoBackup)
+                                                     << "maior que o tamanho declarado";
+        QTest::newRow("disco menor que o declarado") << "disco" << int(Backup::SobrescritaArquivo)
+                                                     << "espaço insuficiente";
+        QTest::newRow("limite durante a gravação") << "limite" << int(Backup::SobrescritaArquivo)
+                                                   << "espaço insuficiente";
+    }
+    void restauracaoLimitada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, codigo);
+        QFETCH(QString, detalhe);
+        QTemporaryDir fontes, alvo;
+        // 256 KiB of zeros behind the header compress to almost nothing.
+        const QString grande = fontes.filePath(QStringLiteral("grande.dat"));
+        grava(grande, QByteArray("SQLite format 3\0", 16) + QByteArray(256 * 1024, '\0'));
+        const QString bkp = fontes.filePath(QStringLiteral("x.bkp"));
+        QVERIFY(Backup::ArquivoBackup().Backup({grande}, bkp));
+        if (caso == "declarado") {
+            // Every size field of the zip says 4 KiB.
+            QByteArray zip = conteudo(bkp);
+            const quint32 declarado = 4096;
+            auto poe = [&](qsizetype pos) {
+                for (int i = 0; i < 4; ++i)
+                    zip[pos + i] = char((declarado >> (8 * i)) & 0xff);
+            };
+            for (qsizetype p = zip.indexOf("PK\x03\x04"); p >= 0; p = zip.indexOf("PK\x03\x04", p + 4))
+                poe(p + 22);
+            for (qsizetype p = zip.indexOf("PK\x01\x02"); p >= 0; p = zip.indexOf("PK\x01\x02", p + 4))
+                poe(p + 24);
+            for (qsizetype p = zip.indexOf("PK\x07\x08"); p >= 0; p = zip.indexOf("PK\x07\x08", p + 4))
+                poe(p + 12);
+            grava(bkp, zip);
+        }
+        const QString anterior = QStringLiteral("antes");
+        grava(alvo.filePath(QStringLiteral("trevolk.dat")), anterior.toUtf8());
+
+        // The target is relative to the working folder, as CaminhoBanco may be.
+        const QString pastaAntes = QDir::currentPath();
+        QDir::setCurrent(alvo.path());
+        Backup::ArquivoBackup a;
+        Falhas falhas;
+        falhas.liga(a);
+        QStringList perguntas;
+        a.espacoLivre = [&](const QString& arquivo) {
+            perguntas << arquivo;
+            return caso == "disco" ? qint64(100 * 1024) : qint64(1) << 40;
+        };
+        if (caso == "limite")
+            a.TamanhoMaximo = 64 * 1024;
+        qint64 maiorProgresso = 0;
+        a.aoProgresso = [&](const QString&, int p) { maiorProgresso = qMax<qint64>(maiorProgresso, p); };
+        const bool ok = a.Restore(bkp, QStringLiteral("trevolk.dat"));
+        QDir::setCurrent(pastaAntes);
+
+        QVERIFY(!ok);
+        QCOMPARE(falhas.codigos, QList<int>{codigo});
+        QVERIFY2(falhas.textos.first().contains(detalhe), qPrintable(falhas.textos.first()));
+        QCOMPARE(perguntas, QStringList{QDir(alvo.path()).absoluteFilePath(QStringLiteral("trevolk.dat"))});
+        QCOMPARE(conteudo(alvo.filePath(QStringLiteral("trevolk.dat"))), anterior.toUtf8());
+        QCOMPARE(arquivos(alvo.path()), QStringList{"trevolk.dat"});
     }
 
     void backupAoSair()

@@ -75,6 +75,25 @@ private Q_SLOTS:
         QCOMPARE(Termos::AlteraTexto("<NomePiloto>!", m_ctx, m_banco->db), QStringLiteral("Ana <NomePiloto>!"));
     }
 
+    // A value is inserted as it is: placeholders inside it are not filled.
+    void valoresComMarcadoresDeOutros_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("marcadores posteriores") << "<CPFPiloto> <NomeResponsavelPiloto>"
+                                                << "Eu, <CPFPiloto> <NomeResponsavelPiloto>, CPF 123.456.789-09.";
+        QTest::newRow("lista") << "<NumeraisPiloto>" << "Eu, <NumeraisPiloto>, CPF 123.456.789-09.";
+        QTest::newRow("marcador anterior") << "<CategoriaPiloto>" << "Eu, <CategoriaPiloto>, CPF 123.456.789-09.";
+    }
+    void valoresComMarcadoresDeOutros()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, esperado);
+        m_ctx.piloto["nome"] = nome;
+        m_ctx.piloto["nomeresponsavel"] = "Maria";
+        QCOMPARE(Termos::AlteraTexto("Eu, <NomePiloto>, CPF <CPFPiloto>.", m_ctx, m_banco->db), esperado);
+    }
+
     void bateriaSemHorarioProgramado()
     {
         m_ctx.bateria["inicioprogramado"] = QVariant();

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "ui/data/TFrmAlteraBanco.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -23,7 +24,18 @@ private Q_SLOTS:
         QVERIFY(!janela.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         amb.dm->ganchos.alteraBanco = [&] { janela.Executa(amb.dm->db); };
         amb.dm->Conecta();
-        QCOMPARE(amb.mensagens.textos(), QStringList({"Algumas alterações no banco de dados são necessárias!"}));
+        // The summary follows the run: the backup written before it and the log, both in the program folder.
+        const QStringList textos = amb.mensagens.textos();
+        QCOMPARE(textos.size(), 2);
+        QCOMPARE(textos.first(), QStringLiteral("Algumas alterações no banco de dados são necessárias!"));
+        const QString pasta = amb.pasta.caminho();
+        QVERIFY2(textos.at(1).startsWith("Atualização do banco de dados concluída: 1 de 1 comandos executados.\n\n"
+                                         "Backup do banco de dados anterior ao script: \"" +
+                                         pasta + "trevolk_antes_do_script_"),
+                 qPrintable(textos.at(1)));
+        QVERIFY(textos.at(1).endsWith("O registro dos comandos está em \"" + pasta + "trevolk.sql.log\"."));
+        QCOMPARE(QDir(pasta).entryList({"trevolk_antes_do_script_*.bkp"}).size(), 1);
+        QVERIFY(QFile::exists(pasta + "trevolk.sql.log"));
         QVERIFY(!QFile::exists(amb.pasta.caminho() + "trevolk.sql"));
         QCOMPARE(amb.dm->db.valor("select count(*) from marcas").toInt(), 1);
         QCOMPARE(janela.barra()->value(), 2);

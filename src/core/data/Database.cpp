@@ -88,9 +88,55 @@ bool Database::aberto() const
     return QSqlDatabase::contains(m_nomeConexao) && conexao().isOpen();
 }
 
+DbError Database::erro(const QSqlError& e, const QString& caminho) const
+{
+    const QString motivo = m_dialeto->motivoErro(e, caminho);
+    if (motivo.isEmpty())
+        return DbError(textoErro(e));
+    return DbError(motivo, textoErro(e));
+}
+
+QStringList Database::TabelasDoTrevolk()
+{
+    return {QStringLiteral("eventos"),         QStringLiteral("campeonatos"), QStringLiteral("baterias"),
+            QStringLiteral("pilotos"),         QStringLiteral("categorias"),  QStringLiteral("marcas"),
+            QStringLiteral("veiculos"),        QStringLiteral("pilotosbateria"), QStringLiteral("tempos"),
+            QStringLiteral("pontuacaobateria"), QStringLiteral("modelos"),    QStringLiteral("usuarios"),
+            QStringLiteral("configuracoes")};
+}
+
+void Database::verificaEsquema(QSqlDatabase& db, const Dialeto& dialeto, const QString& caminho) const
+{
+    QStringList existentes = db.tables();
+    for (QString& t : existentes)
+        t = t.toLower();
+    QStringList faltam;
+    for (const QString& t : TabelasDoTrevolk())
+        if (!existentes.contains(t))
+            faltam << t;
+    if (!faltam.isEmpty())
+        throw DbError(QStringLiteral("O arquivo \"%1\" não é um banco de dados do Trevolk.").arg(caminho),
+                      QStringLiteral("tabelas ausentes: ") + faltam.join(QStringLiteral(", ")));
+    QSqlQuery q(db);
+    if (!q.exec(dialeto.leVersaoSql()) || !q.next())
+        throw DbError(QStringLiteral("Não foi possível ler a versão do banco de dados \"%1\".").arg(caminho),
+                      textoErro(q.lastError()));
+    const int versao = q.value(0).toInt();
+    if (versao > dialeto.versaoEsquema())
+        throw DbError(QStringLiteral("O banco de dados \"%1\" é de uma versão mais nova do Trevolk e não pode ser "
+                                     "aberto por esta versão do programa.")
+                          .arg(caminho),
+                      QStringLiteral("versão do banco %1; este programa abre até a versão %2")
+                          .arg(versao)
+                          .arg(dialeto.versaoEsquema()));
+}
+
 void Database::abre(const QString& caminho, const QString& senha)
 {
     fecha();
+    // An empty path would give the engine a temporary, empty database.
+    if (caminho.trimmed().isEmpty())
+        throw DbError(QStringLiteral("O caminho do banco de dados não foi informado (CaminhoBanco está vazio)."));
     auto dialeto = DialetoPara(caminho);
     if (QSqlDatabase::contains(m_nomeConexao) && conexao().driverName() != dialeto->driverQt())
         QSqlDatabase::removeDatabase(m_nomeConexao);
@@ -100,10 +146,14 @@ void Database::abre(const QString& caminho, const QString& senha)
     if (!db.isValid())
         throw DbError(QStringLiteral("O driver de banco de dados %1 não está disponível.").arg(dialeto->driverQt()));
     dialeto->configura(db, caminho, senha);
-    if (!db.open())
-        throw DbError(textoErro(db.lastError()));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        const QString motivo = dialeto->motivoErro(e, caminho);
+        throw motivo.isEmpty() ? DbError(textoErro(e)) : DbError(motivo, textoErro(e));
+    }
     try {
         dialeto->prepara(db);
+        verificaEsquema(db, *dialeto, caminho);
         atualizaEsquema(db, *dialeto);
     } catch (...) {
         db.close();
@@ -122,19 +172,89 @@ void Database::fecha()
     }
 }
 
+qsizetype Database::CaractereProibido(const QString& texto, bool aceitaLinhas)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = texto.at(i).unicode();
+        if (u == u'\t')
+            continue;
+        if (u == u'\n' || u == u'\r') {
+            if (aceitaLinhas)
+                continue;
+            return i;
+        }
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return i;
+    }
+    return -1;
+}
+
+bool Database::AceitaLinhas(const QString& tabela, const QString& coluna)
+{
+    return tabela.compare(QLatin1String("modelos"), Qt::CaseInsensitive) == 0 &&
+           coluna.compare(QLatin1String("modelo"), Qt::CaseInsensitive) == 0;
+}
+
+DbError Database::ErroCaractere(const QString& texto, qsizetype posicao, const QString& campo)
+{
+    const char16_t u = texto.at(posicao).unicode();
+    const QString onde = campo.isEmpty() ? QStringLiteral("Um texto informado") : QStringLiteral("O campo %1").arg(campo);
+    QString antes = texto.left(posicao);
+    if (antes.size() > 30)
+        antes = QStringLiteral("...") + antes.right(30);
+    const QString qual = (u == u'\n' || u == u'\r') ? QStringLiteral("uma quebra de linha, que este campo não aceita")
+                                                     : QStringLiteral("um caractere de controle (código %1)").arg(int(u));
+    return DbError(QStringLiteral("%1 contém %2 depois de \"%3\". O texto não foi gravado.").arg(onde, qual, antes));
+}
+
 QSqlQuery Database::executa(const QString& sql, const QVariantList& valores)
 {
     if (!aberto())
         throw DbError(QStringLiteral("A conexão com o banco de dados está fechada."));
+    for (const QVariant& v : valores) {
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const QString t = v.toString();
+        const qsizetype i = CaractereProibido(t);
+        if (i >= 0)
+            throw ErroCaractere(t, i);
+    }
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(textoErro(q.lastError()));
+        throw erro(q.lastError(), m_caminho);
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores.at(i));
     if (!q.exec())
-        throw DbError(textoErro(q.lastError()));
+        throw erro(q.lastError(), m_caminho);
     return q;
+}
+
+QString Database::verificaIntegridade(bool completa)
+{
+    if (!aberto())
+        return QStringLiteral("A conexão com o banco de dados está fechada.");
+    QSqlDatabase db = conexao();
+    const QString achados = m_dialeto->verificaIntegridade(db, completa);
+    if (achados.isEmpty())
+        return {};
+    return DbError(QStringLiteral("O banco de dados \"%1\" está danificado.").arg(m_caminho), achados).mensagem();
+}
+
+QString Database::VerificaArquivo(const QString& caminho, const QString& senha)
+{
+    QString problema;
+    {
+        Database db(QStringLiteral("trevolk-verifica-arquivo"));
+        try {
+            db.abre(caminho, senha);
+            problema = db.verificaIntegridade(true);
+        } catch (const DbError& e) {
+            problema = e.mensagem();
+        }
+        db.fecha();
+    }
+    return problema;
 }
 
 QVariant Database::valor(const QString& sql, const QVariantList& valores)

@@ -5,6 +5,7 @@
 
 #include "core/data/Dialeto.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -12,17 +13,28 @@
 #include <memory>
 #include <stdexcept>
 
+// An error of the data layer. `texto` says what happened in Portuguese (for
+// the file-level failures: which database and why); `detalhe`, when there is
+// one, is the engine's own text, kept for the support.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& mensagem)
-        : std::runtime_error(mensagem.toStdString())
-        , m_mensagem(mensagem)
+    explicit DbError(const QString& texto, const QString& detalhe = QString())
+        : std::runtime_error(texto.toStdString())
+        , m_texto(texto)
+        , m_detalhe(detalhe)
     {
     }
-    QString mensagem() const { return m_mensagem; }
+    // What the user is shown: the text, and the detail below it.
+    QString mensagem() const
+    {
+        return m_detalhe.isEmpty() ? m_texto : m_texto + QStringLiteral("\n\nDetalhe: ") + m_detalhe;
+    }
+    QString texto() const { return m_texto; }
+    QString detalhe() const { return m_detalhe; }
 
 private:
-    QString m_mensagem;
+    QString m_texto;
+    QString m_detalhe;
 };
 
 class Database {
@@ -33,8 +45,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens the existing database at `caminho` (closing any open one first).
-    // Throws DbError with the engine's text when it cannot be opened or is not
-    // a Trevolk database.
+    // Refuses, with a Portuguese DbError naming the path (the engine's text as
+    // detail), an empty path, a missing file, a file that is no database or
+    // not one of ours (tables missing, schema newer than this program), a
+    // read-only one and one locked by another program. Never creates a file.
     void abre(const QString& caminho, const QString& senha = QString());
     void fecha();
     bool aberto() const;
@@ -44,17 +58,51 @@ public:
     const Dialeto& dialeto() const { return *m_dialeto; }
 
     // Prepares and runs `sql` with the positional ("?") values; throws DbError.
+    // Every statement goes through here, so this is where text that may not
+    // enter the database is stopped: a bound text holding a control character
+    // other than the tab and the line breaks is refused with a DbError (a NUL
+    // would also slip past the engine's length limits).
     QSqlQuery executa(const QString& sql, const QVariantList& valores = {});
     // First column of the first row, or a null QVariant when there is no row.
     QVariant valor(const QString& sql, const QVariantList& valores = {});
     // True when the statement returns at least one row.
     bool existe(const QString& sql, const QVariantList& valores = {});
 
+    // The engine's check of the whole open database: empty when sound,
+    // otherwise a Portuguese text naming the path with the engine's findings
+    // as detail. `completa` checks every index against its table as well;
+    // without it the check is the quick one that suits a start-up.
+    QString verificaIntegridade(bool completa = false);
+
+    // Position of the first character of `texto` that may not be stored, or
+    // -1: control characters, except the tab, and the line breaks when
+    // `aceitaLinhas`.
+    static qsizetype CaractereProibido(const QString& texto, bool aceitaLinhas = true);
+    // True for the columns that hold text of several lines (the templates);
+    // every other text column holds one line.
+    static bool AceitaLinhas(const QString& tabela, const QString& coluna);
+    // The refusal of a text with a character that may not be stored at `posicao`.
+    static DbError ErroCaractere(const QString& texto, qsizetype posicao, const QString& campo = QString());
+
+    // The tables every Trevolk database has.
+    static QStringList TabelasDoTrevolk();
+
+    // Checks a database file that is about to take the working database's
+    // place (a restore): it opens through the normal connection (see abre),
+    // passes the full integrity check, and is closed again. Empty when it may
+    // be used; otherwise the Portuguese reason.
+    static QString VerificaArquivo(const QString& caminho, const QString& senha = QString());
+
     // Writes a new, empty Trevolk database at `caminho`: tables, relations,
     // indexes, views and the two template rows. Refuses an existing path.
     static void criaBanco(const QString& caminho);
 
 private:
+    // The engine's error as a DbError: the file-level failures in Portuguese
+    // with the path, the engine's text as detail; others as the engine says.
+    DbError erro(const QSqlError& e, const QString& caminho) const;
+    void verificaEsquema(QSqlDatabase& db, const Dialeto& dialeto, const QString& caminho) const;
+
     QString m_nomeConexao;
     QString m_caminho;
     std::unique_ptr<Dialeto> m_dialeto;

@@ -233,8 +233,16 @@ void Dataset::post()
         const QString& coluna = m_colunas.at(c);
         if (coluna == QLatin1String("id") || !m_alterado.at(c) || !daTabela.contains(coluna))
             continue;
+        // A field of one line takes no line break (the rest is refused by executa).
+        const QVariant& v = m_buffer.at(c);
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString();
+            const qsizetype i = Database::CaractereProibido(t, Database::AceitaLinhas(tabela, coluna));
+            if (i >= 0)
+                throw Database::ErroCaractere(t, i, coluna);
+        }
         nomes << coluna;
-        valores << m_buffer.at(c);
+        valores << v;
     }
 
     const int cid = indiceColuna(QStringLiteral("id"));

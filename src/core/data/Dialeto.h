@@ -4,6 +4,7 @@
 // duplicate checks and the schema of a new database. One class per engine.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -34,6 +35,41 @@ public:
     virtual QString gravaVersaoSql(int versao) const = 0;
     // True when `caminho` names a database of this engine.
     virtual bool reconhece(const QString& caminho) const = 0;
+    // The reason, in Portuguese and naming `caminho`, of an engine error that
+    // concerns the database itself (missing, locked, read-only, damaged, not
+    // a database, disk full); empty for any other error.
+    virtual QString motivoErro(const QSqlError& erro, const QString& caminho) const
+    {
+        Q_UNUSED(erro);
+        Q_UNUSED(caminho);
+        return {};
+    }
+    // The statement that opens the upgrade script's transaction, taking the
+    // write lock at once where the engine has one.
+    virtual QString iniciaTransacaoScript() const { return QStringLiteral("begin"); }
+    // While an upgrade script runs (ativo), the engine refuses what would
+    // reach outside the database (attaching other files, which also covers
+    // writing a copy elsewhere, and loading extensions) and statements that
+    // would end or nest the script's transaction.
+    virtual void restringeScript(QSqlDatabase& db, bool ativo) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(ativo);
+    }
+    // False when the engine has ended the open transaction by itself.
+    virtual bool emTransacao(QSqlDatabase& db) const
+    {
+        Q_UNUSED(db);
+        return true;
+    }
+    // The engine's own consistency check of the open database: empty when
+    // sound, otherwise its findings. `completa` asks for the thorough check.
+    virtual QString verificaIntegridade(QSqlDatabase& db, bool completa) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(completa);
+        return {};
+    }
 };
 
 // The SQLite file database, the embedded default.
@@ -50,6 +86,11 @@ public:
     QString leVersaoSql() const override { return QStringLiteral("pragma user_version"); }
     QString gravaVersaoSql(int versao) const override;
     bool reconhece(const QString& caminho) const override;
+    QString motivoErro(const QSqlError& erro, const QString& caminho) const override;
+    QString verificaIntegridade(QSqlDatabase& db, bool completa) const override;
+    QString iniciaTransacaoScript() const override { return QStringLiteral("begin immediate"); }
+    void restringeScript(QSqlDatabase& db, bool ativo) const override;
+    bool emTransacao(QSqlDatabase& db) const override;
 };
 
 // The dialect for a database path: SQLite for a file path (the only engine

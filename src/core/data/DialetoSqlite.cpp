@@ -1,6 +1,8 @@
 #include "core/data/Database.h"
 #include "core/data/Dialeto.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,10 +36,44 @@ sqlite3* handleSqlite(QSqlDatabase& db)
     return nullptr;
 }
 
+// The authorizer of an upgrade script's run.
+int autorizaScript(void*, int acao, const char*, const char* arg2, const char*, const char*)
+{
+    switch (acao) {
+    case SQLITE_ATTACH: // also what "vacuum into" asks for
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        return (arg2 && qstricmp(arg2, "load_extension") == 0) ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// The path of the database file behind a connection (configura names it as a URI).
+QString caminhoDaConexao(const QSqlDatabase& db)
+{
+    const QUrl url(db.databaseName());
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : db.databaseName();
+}
+
+// How long the checks at open wait for a lock held by another program before
+// they call the database locked (the statements themselves wait longer).
+constexpr int kEsperaBloqueioMs = 1000;
+constexpr int kEsperaNormalMs = 5000;
+
 } // namespace
 
 void DialetoSqlite::configura(QSqlDatabase& db, const QString& caminho, const QString&) const
 {
+    // The engine would say only "unable to open database file".
+    const QFileInfo info(caminho);
+    if (!info.exists())
+        throw DbError(QStringLiteral("O banco de dados \"%1\" não foi encontrado.").arg(caminho));
+    if (!info.isFile())
+        throw DbError(QStringLiteral("O caminho do banco de dados \"%1\" não é um arquivo.").arg(caminho));
     // mode=rw: a missing file is an error instead of a new empty database.
     QUrl url = QUrl::fromLocalFile(caminho);
     url.setQuery(QStringLiteral("mode=rw"));
@@ -47,15 +83,37 @@ void DialetoSqlite::configura(QSqlDatabase& db, const QString& caminho, const QS
 
 void DialetoSqlite::prepara(QSqlDatabase& db) const
 {
+    const QString caminho = caminhoDaConexao(db);
     QSqlQuery q(db);
+    auto falha = [&](const QString& semMotivo) {
+        const QSqlError e = q.lastError();
+        const QString detalhe = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        const QString motivo = motivoErro(e, caminho);
+        return DbError(motivo.isEmpty() ? semMotivo.arg(caminho) : motivo, detalhe);
+    };
+    q.exec(QStringLiteral("pragma busy_timeout = %1").arg(kEsperaBloqueioMs));
     // The first read fails on a damaged file or on a file that is no database.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next())
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        throw falha(QStringLiteral("Não foi possível ler o banco de dados \"%1\"."));
+    // The engine opens a file it may not write as read-only without a word;
+    // the first write (perhaps the first passing of a heat) would fail.
+    sqlite3* h = handleSqlite(db);
+    const QFileInfo pasta(QFileInfo(caminho).absolutePath());
+    if ((h && sqlite3_db_readonly(h, "main") == 1) || !pasta.isWritable())
+        throw DbError(QStringLiteral("O banco de dados \"%1\" está somente para leitura: o arquivo ou a sua pasta "
+                                     "não permitem gravação.")
+                          .arg(caminho),
+                      QStringLiteral("attempt to write a readonly database"));
+    // Another program holding the write lock: taking it ourselves fails.
+    if (!q.exec(QStringLiteral("begin immediate")))
+        throw falha(QStringLiteral("Não foi possível gravar no banco de dados \"%1\"."));
+    q.exec(QStringLiteral("rollback"));
+    q.exec(QStringLiteral("pragma busy_timeout = %1").arg(kEsperaNormalMs));
     if (!q.exec(QStringLiteral("pragma foreign_keys = on")))
-        throw DbError(q.lastError().text());
+        throw falha(QStringLiteral("Não foi possível preparar o banco de dados \"%1\"."));
     // Every committed statement is on disk before the call returns.
     q.exec(QStringLiteral("pragma synchronous = full"));
-    if (sqlite3* h = handleSqlite(db)) {
+    if (h) {
         sqlite3_create_function_v2(h, "trevolk_dobra", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    dobraCaixaSqlite, nullptr, nullptr, nullptr);
     }
@@ -79,6 +137,71 @@ QString DialetoSqlite::gravaVersaoSql(int versao) const
 bool DialetoSqlite::reconhece(const QString& caminho) const
 {
     return !caminho.contains(QStringLiteral("://"));
+}
+
+QString DialetoSqlite::motivoErro(const QSqlError& erro, const QString& caminho) const
+{
+    bool ok = false;
+    const int codigo = erro.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return {};
+    switch (codigo) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados \"%1\" está bloqueado por outro programa. Feche o outro programa "
+                              "(ou aguarde) e tente de novo.")
+            .arg(caminho);
+    case SQLITE_READONLY:
+        return QStringLiteral("O banco de dados \"%1\" está somente para leitura: o arquivo ou a sua pasta não "
+                              "permitem gravação.")
+            .arg(caminho);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O banco de dados \"%1\" está danificado.").arg(caminho);
+    case SQLITE_NOTADB:
+        return QStringLiteral("O arquivo \"%1\" não é um banco de dados.").arg(caminho);
+    case SQLITE_FULL:
+        return QStringLiteral("Não há espaço no disco do banco de dados \"%1\".").arg(caminho);
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Não foi possível abrir o banco de dados \"%1\": verifique se o arquivo existe e se "
+                              "há permissão de acesso a ele e à sua pasta.")
+            .arg(caminho);
+    case SQLITE_IOERR:
+        return QStringLiteral("Houve um erro de leitura ou gravação no banco de dados \"%1\".").arg(caminho);
+    default:
+        return {};
+    }
+}
+
+void DialetoSqlite::restringeScript(QSqlDatabase& db, bool ativo) const
+{
+    if (sqlite3* h = handleSqlite(db)) {
+        sqlite3_set_authorizer(h, ativo ? autorizaScript : nullptr, nullptr);
+        // Never on by default; said here so that no build option turns it on.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    }
+}
+
+bool DialetoSqlite::emTransacao(QSqlDatabase& db) const
+{
+    sqlite3* h = handleSqlite(db);
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
+QString DialetoSqlite::verificaIntegridade(QSqlDatabase& db, bool completa) const
+{
+    QSqlQuery q(db);
+    // A handful of findings is enough to tell the user; the check stops there.
+    if (!q.exec(completa ? QStringLiteral("pragma integrity_check(20)") : QStringLiteral("pragma quick_check(20)"))) {
+        const QSqlError e = q.lastError();
+        return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    }
+    QStringList achados;
+    while (q.next())
+        achados << q.value(0).toString();
+    if (achados == QStringList{QStringLiteral("ok")})
+        return {};
+    return achados.isEmpty() ? QStringLiteral("a verificação não devolveu resultado") : achados.join(QLatin1Char('\n'));
 }
 
 std::unique_ptr<Dialeto> DialetoPara(const QString&)

@@ -148,7 +148,20 @@ void TDM::Conecta()
     // database named by the settings now is the one opened.
     ConfiguraObjetos();
     FormatoDataSQL.clear();
+    m_integridadePendente = false;
     db.abre(config.CaminhoBanco, SenhaBanco);
+    // A damaged file is told now, not at the first write (which may be the
+    // first passing of a heat). The check reads the whole file: a big one is
+    // checked once the main window is up.
+    if (QFileInfo(config.CaminhoBanco).size() <= kTamanhoVerificacaoImediata) {
+        const QString problema = db.verificaIntegridade();
+        if (!problema.isEmpty()) {
+            db.fecha();
+            throw DbError(problema);
+        }
+    } else {
+        m_integridadePendente = true;
+    }
 
     if (QFileInfo::exists(PastaPrograma() + QStringLiteral("trevolk.sql")) && ganchos.alteraBanco)
         ganchos.alteraBanco();
@@ -176,6 +189,26 @@ void TDM::detectaFormatoData()
     } catch (const DbError&) {
         FormatoDataSQL = QStringLiteral("mm/dd/yyyy");
     }
+}
+
+bool TDM::VerificaIntegridadePendente()
+{
+    if (!m_integridadePendente)
+        return true;
+    m_integridadePendente = false;
+    if (!db.aberto())
+        return true;
+    QString problema;
+    {
+        CursorOcupado ocupado(ganchos.cursorOcupado);
+        problema = db.verificaIntegridade();
+    }
+    if (problema.isEmpty())
+        return true;
+    ConfiguraObjetos();
+    db.fecha();
+    Mensagens::erro(problema);
+    return false;
 }
 
 bool TDM::Configurado() const

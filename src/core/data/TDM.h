@@ -41,6 +41,14 @@ public:
     // (Re)opens the database at CaminhoBanco; see the .cpp for the steps.
     // Throws DbError with the engine's message when the database cannot be opened.
     void Conecta();
+    // The quick integrity check of a database too big to check during the
+    // start-up (see Conecta): run once the main window is up. A damaged
+    // database is reported and the connection closed. True when nothing was
+    // pending or the database is sound.
+    bool VerificaIntegridadePendente();
+    // Databases up to this size are checked while connecting.
+    static constexpr qint64 kTamanhoVerificacaoImediata = qint64(64) * 1024 * 1024;
+
     // Every dataset follows the one connection (they all use `db`); closing
     // them here drops rows read from a previous connection.
     void ConfiguraObjetos();
@@ -86,6 +94,7 @@ public:
     QList<Dataset*> datasets();
 
 private:
+    bool m_integridadePendente = false;
     void cursor(bool ocupado);
     void detectaFormatoData();
     void verificaConfiguracao();

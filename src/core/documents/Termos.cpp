@@ -138,29 +138,66 @@ QString TextoRtf(const QString& valor)
 
 QString AlteraTexto(const QString& modelo, const Contexto& c, Database& db)
 {
-    QString t = modelo;
-    for (const Marcador& m : kMarcadores) {
-        const QString nome = QString::fromLatin1(m.nome);
-        if (!t.contains(nome))
-            continue;
-        const QVariant v = registro(c, m.fonte).value(QString::fromLatin1(m.coluna));
-        t = Substitui(t, nome, TextoRtf(texto(v, m.forma)));
-    }
+    // One pass over the template: each placeholder found is replaced by its
+    // value and the pass goes on after it, so no value is ever searched for
+    // placeholders (a driver named "<CPFPiloto>" prints as named). The two
+    // lists are read once, at their first occurrence.
     const QString numerais = QStringLiteral("<NumeraisPiloto>");
-    if (t.contains(numerais))
-        t = Substitui(t, numerais,
-                      lista(db,
-                            QStringLiteral("select numero from pilotosbateria where idpiloto=? and idbateria in "
-                                           "(select id from baterias where idevento=?) order by length(numero), numero"),
-                            c.idPiloto, c.idEvento));
     const QString baterias = QStringLiteral("<BateriasPiloto>");
-    if (t.contains(baterias))
-        t = Substitui(t, baterias,
-                      lista(db,
-                            QStringLiteral("select bateria from cpilotosbateria where idpiloto=? and idbateria in "
-                                           "(select id from baterias where idevento=?) order by bateria"),
-                            c.idPiloto, c.idEvento));
-    return t;
+    QString listaNumerais, listaBaterias;
+    bool temNumerais = false, temBaterias = false;
+
+    QString r;
+    r.reserve(modelo.size());
+    const QStringView molde(modelo);
+    qsizetype p = 0;
+    while (p < molde.size()) {
+        const qsizetype lt = molde.indexOf(QLatin1Char('<'), p);
+        if (lt < 0) {
+            r += molde.mid(p);
+            break;
+        }
+        r += molde.mid(p, lt - p);
+        const QStringView resto = molde.mid(lt);
+        qsizetype usado = 0;
+        for (const Marcador& m : kMarcadores) {
+            const QLatin1StringView nome(m.nome);
+            if (resto.startsWith(nome)) {
+                const QVariant v = registro(c, m.fonte).value(QString::fromLatin1(m.coluna));
+                r += TextoRtf(texto(v, m.forma));
+                usado = nome.size();
+                break;
+            }
+        }
+        if (usado == 0 && resto.startsWith(numerais)) {
+            if (!temNumerais) {
+                listaNumerais = lista(db,
+                                      QStringLiteral("select numero from pilotosbateria where idpiloto=? and idbateria in "
+                                                     "(select id from baterias where idevento=?) order by "
+                                                     "length(numero), numero"),
+                                      c.idPiloto, c.idEvento);
+                temNumerais = true;
+            }
+            r += listaNumerais;
+            usado = numerais.size();
+        } else if (usado == 0 && resto.startsWith(baterias)) {
+            if (!temBaterias) {
+                listaBaterias = lista(db,
+                                      QStringLiteral("select bateria from cpilotosbateria where idpiloto=? and idbateria in "
+                                                     "(select id from baterias where idevento=?) order by bateria"),
+                                      c.idPiloto, c.idEvento);
+                temBaterias = true;
+            }
+            r += listaBaterias;
+            usado = baterias.size();
+        }
+        if (usado == 0) {
+            r += QLatin1Char('<');
+            usado = 1;
+        }
+        p = lt + usado;
+    }
+    return r;
 }
 
 QString NormalizaLinhas(const QString& texto)

@@ -25,11 +25,13 @@ struct Contexto {
     qint64 idEvento = 0;
 };
 
-// Replaces placeholders 1 to 38 in their order, each in one pass that never
-// searches the inserted value again; then, only when still present,
-// "<NumeraisPiloto>" and "<BateriasPiloto>" with the driver's numbers and
-// heats in the event, joined by ", " (race numbers in numeric order: 7
-// before 12, where text order would put 12 first). Values are written as RTF text
+// Fills every placeholder in one pass over the template, so an inserted
+// value is never searched again (a driver named "<CPFPiloto>" prints as
+// named, not as the CPF): placeholders 1 to 38 with their values, and
+// "<NumeraisPiloto>" and "<BateriasPiloto>" (read only when the template has
+// them) with the driver's numbers and heats in the event, joined by ", "
+// (race numbers in numeric order: 7 before 12, where text order would put
+// 12 first). Values are written as RTF text
 // (backslash and braces escaped, letters beyond ASCII as \uN? escapes), so a
 // name can neither break the document nor lose its accents.
 QString AlteraTexto(const QString& modelo, const Contexto& contexto, Database& db);

@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 namespace Backup {
@@ -189,11 +192,58 @@ bool ArquivoBackup::Backup(const QStringList& arquivos, const QString& arquivoBa
     return true;
 }
 
-bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino)
+namespace {
+
+// The journal files the engine may keep beside a database file.
+const char* const kSufixosDiario[] = {"-journal", "-wal", "-shm"};
+
+bool renomeia(const QString& de, const QString& para, QString* erro)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(de).toStdString()),
+                            std::filesystem::path(QFile::encodeName(para).toStdString()), ec);
+    if (ec && erro)
+        *erro = QString::fromLocal8Bit(ec.message().c_str());
+    return !ec;
+}
+
+// Removes the file on destruction unless released: a restore that fails at
+// any step leaves nothing behind.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const QString& destino)
+    {
+        QTemporaryFile t(destino + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (t.open())
+            m_nome = t.fileName();
+    }
+    ~ArquivoTemporario()
+    {
+        if (!m_nome.isEmpty())
+            QFile::remove(m_nome);
+    }
+    ArquivoTemporario(const ArquivoTemporario&) = delete;
+    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+    QString nome() const { return m_nome; }
+    void solta() { m_nome.clear(); }
+
+private:
+    QString m_nome;
+};
+
+} // namespace
+
+bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destinoDado)
 {
     m_nomeArmazenado.clear();
+    m_guardouAnterior = false;
     if (!QFileInfo(arquivoBackup).isFile())
         return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": arquivo não encontrado"));
+    // Messages name the path as configured; the work is done on the absolute
+    // one, so the free space of a relative target is known as well.
+    const QString& destino = destinoDado;
+    const QString absoluto = QFileInfo(destinoDado).absoluteFilePath();
 
     std::unique_ptr<archive, FechaLeitura> a(archive_read_new());
     archive_read_support_format_zip(a.get());
@@ -216,21 +266,31 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
     const char* nome = archive_entry_pathname_utf8(e);
     const QString armazenado = nome ? QString::fromUtf8(nome) : QString::fromLocal8Bit(archive_entry_pathname(e));
 
-    // Room for the new file beside the old one, which goes only at the rename.
-    if (archive_entry_size_is_set(e)) {
-        const qint64 livre = EspacoLivre(destino);
-        if (livre >= 0 && livre < archive_entry_size(e))
-            return falha(SobrescritaArquivo, destino + QStringLiteral(": espaço insuficiente no disco"));
-    }
+    // What may be written: the declared size, the free space of the target's
+    // drive (the new file is written beside the old one, which goes only at
+    // the rename) and the caller's limit. The size an archive declares is
+    // only a claim: the bytes actually written are counted against all three.
+    const qint64 declarado = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
+    const qint64 livre = espacoLivre ? espacoLivre(absoluto) : EspacoLivre(absoluto);
+    qint64 espaco = livre;
+    if (TamanhoMaximo > 0)
+        espaco = espaco < 0 ? TamanhoMaximo : qMin(espaco, TamanhoMaximo);
+    const QString semEspaco = destino + QStringLiteral(": espaço insuficiente no disco");
+    if (declarado >= 0 && espaco >= 0 && declarado > espaco)
+        return falha(SobrescritaArquivo, semEspaco);
 
     if (aoRestaurar)
         aoRestaurar(destino);
 
-    QSaveFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly))
-        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+    ArquivoTemporario temporario(absoluto);
+    QFile saida(temporario.nome());
+    if (temporario.nome().isEmpty() || !saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") +
+                                             (temporario.nome().isEmpty()
+                                                  ? QStringLiteral("não foi possível criar um arquivo na pasta")
+                                                  : saida.errorString()));
 
-    const qint64 total = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+    const qint64 total = qMax<qint64>(declarado, 0);
     if (aoProgresso)
         aoProgresso(destino, 0);
     QByteArray inicio; // the first bytes, to recognise a database
@@ -240,35 +300,76 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
         const la_ssize_t n = archive_read_data(a.get(), bloco, sizeof bloco);
         if (n == 0)
             break;
-        if (n < 0) {
-            saida.cancelWriting();
+        if (n < 0)
             return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": ") + textoArchive(a.get()));
-        }
-        if (inicio.size() < cabecalhoSqlite().size())
+        if (declarado >= 0 && gravados + n > declarado)
+            return falha(LeituraArquivoBackup,
+                         arquivoBackup + QStringLiteral(": o conteúdo é maior que o tamanho declarado no backup"));
+        if (espaco >= 0 && gravados + n > espaco)
+            return falha(SobrescritaArquivo, semEspaco);
+        if (inicio.size() < cabecalhoSqlite().size()) {
             inicio.append(bloco, qMin<qsizetype>(n, cabecalhoSqlite().size() - inicio.size()));
-        if (saida.write(bloco, n) != n) {
-            saida.cancelWriting();
-            return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+            // Nothing more is written once the start shows it is no database.
+            if (inicio.size() == cabecalhoSqlite().size() && inicio != cabecalhoSqlite())
+                break;
         }
+        if (saida.write(bloco, n) != n)
+            return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
         gravados += n;
         if (aoProgresso)
             aoProgresso(destino, percentual(gravados, total));
     }
 
-    if (inicio != cabecalhoSqlite()) {
-        saida.cancelWriting();
+    if (inicio != cabecalhoSqlite())
         return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o arquivo do backup não é um banco de dados"));
-    }
     // Exactly one file: a second entry means this is not one of our backups.
     const int proximo = archive_read_next_header(a.get(), &e);
     if (proximo != ARCHIVE_EOF) {
-        saida.cancelWriting();
         if (proximo < ARCHIVE_WARN)
             return falhaLeitura();
         return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o backup contém mais de um arquivo"));
     }
-    if (!saida.commit())
-        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + saida.errorString());
+    if (!saida.flush() || !saida.handle() || ::fsync(saida.handle()) != 0) {
+        const QString erro = saida.errorString();
+        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + erro);
+    }
+    // The same permissions as the database it replaces.
+    if (QFileInfo::exists(absoluto))
+        saida.setPermissions(QFileInfo(absoluto).permissions());
+    else
+        saida.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther);
+    saida.close();
+
+    if (aoVerificar && !aoVerificar(temporario.nome()))
+        return false;
+
+    // The old database, with any journal it left, steps aside (or goes),
+    // then the new one takes its name.
+    QString erro;
+    const bool guarda = !CopiaAnterior.isEmpty() && QFileInfo::exists(absoluto);
+    const QString anterior = CopiaAnterior.isEmpty() ? QString() : QFileInfo(CopiaAnterior).absoluteFilePath();
+    if (guarda) {
+        for (const char* sufixo : kSufixosDiario) {
+            const QString s = QString::fromLatin1(sufixo);
+            QFile::remove(anterior + s);
+            if (QFileInfo::exists(absoluto + s) && !renomeia(absoluto + s, anterior + s, &erro))
+                return falha(SobrescritaArquivo, destino + s + QStringLiteral(": ") + erro);
+        }
+        if (!renomeia(absoluto, anterior, &erro))
+            return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + erro);
+    } else {
+        // A journal left by the replaced file would be played into the new one.
+        for (const char* sufixo : kSufixosDiario)
+            QFile::remove(absoluto + QString::fromLatin1(sufixo));
+    }
+    if (!renomeia(temporario.nome(), absoluto, &erro)) {
+        if (guarda)
+            renomeia(anterior, absoluto, nullptr);
+        return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + erro);
+    }
+    temporario.solta();
+    m_guardouAnterior = guarda;
     if (aoProgresso)
         aoProgresso(destino, 100);
     m_nomeArmazenado = armazenado;

@@ -12,6 +12,8 @@
 // The archive is written as one volume. Both the archive and a restored
 // database are written to a temporary file next to their target and renamed
 // over it only when complete, so a failure never leaves half a file behind.
+// A restored database is checked (aoVerificar) before it takes the old one's
+// place, and the old one can be kept beside it (CopiaAnterior).
 
 #include <QDate>
 #include <QString>
@@ -48,6 +50,16 @@ public:
     // GravacaoArquivoBackup instead of filling the disk.
     qint64 TamanhoMaximo = 0;
 
+    // Restore: checks the restored file, complete and closed, before it takes
+    // the target's place; false refuses it (the callback tells the user why)
+    // and the target is left as it was.
+    std::function<bool(const QString& arquivo)> aoVerificar;
+    // Restore: when set, the file the restore replaces is kept under this
+    // name, with its journal files, replacing an older one there.
+    QString CopiaAnterior;
+    // Free bytes of the folder of a file; EspacoLivre when empty.
+    std::function<qint64(const QString& arquivo)> espacoLivre;
+
     // Compresses the files (each stored under its full path) into a new
     // archive that replaces `arquivoBackup`.
     bool Backup(const QStringList& arquivos, const QString& arquivoBackup);
@@ -57,8 +69,14 @@ public:
     // file must be a database ("SQLite format 3" header); otherwise nothing
     // is written. The full path stored in the archive is only reported: the
     // file always goes to `destino`, so an archive made elsewhere cannot
-    // choose where it writes.
+    // choose where it writes. The bytes actually written are counted: the
+    // restore stops at the size the archive declares, at the free space of
+    // the target's drive (a relative target is resolved first) and at
+    // TamanhoMaximo when set, whichever comes first.
     bool Restore(const QString& arquivoBackup, const QString& destino);
+
+    // True when the last successful Restore kept the replaced file at CopiaAnterior.
+    bool GuardouAnterior() const { return m_guardouAnterior; }
 
     // The name stored in the archive of the last successful Restore.
     QString NomeArmazenado() const { return m_nomeArmazenado; }
@@ -66,6 +84,7 @@ public:
 private:
     bool falha(int codigo, const QString& detalhe);
     QString m_nomeArmazenado;
+    bool m_guardouAnterior = false;
 };
 
 // Free bytes of the drive holding `caminho` (a file or folder, which need not

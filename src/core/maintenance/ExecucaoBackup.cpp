@@ -4,8 +4,12 @@
 #include "core/data/TDM.h"
 #include "core/maintenance/Backup.h"
 #include "core/shell/Sessao.h"
+#include "core/shell/Setup.h"
+#include "core/data/Configuracao.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -35,12 +39,14 @@ void ligaEventos(ArquivoBackup& arquivo, const Tela& tela)
 
 // The connection comes back after every backup and restore; a database
 // that cannot be opened is reported and the program goes on without it.
-void reabre(TDM& dm)
+bool reabre(TDM& dm)
 {
     try {
         dm.Conecta();
+        return dm.db.aberto();
     } catch (const DbError& e) {
         Mensagens::erro(e.mensagem());
+        return false;
     }
 }
 
@@ -113,25 +119,87 @@ bool RestaurarBackup(TDM& dm, const Tela& tela)
 
     ArquivoBackup arquivo;
     ligaEventos(arquivo, tela);
+    // The archive only ever replaces the database of this workstation's settings.
+    const QString banco = dm.config.CaminhoBanco;
+    arquivo.CopiaAnterior = CopiaAnterior(banco);
+    // The restored file must be a sound Trevolk database that this version
+    // opens, or it never takes the working database's place.
+    QString recusa;
+    arquivo.aoVerificar = [&](const QString& restaurado) {
+        recusa = Database::VerificaArquivo(restaurado, dm.SenhaBanco);
+        return recusa.isEmpty();
+    };
 
     chama(tela.cursor, true);
     chama(tela.painel, true);
     dm.db.fecha();
     chama(tela.comandos, false);
 
-    // The archive only ever replaces the database of this workstation's settings.
-    const bool ok = arquivo.Restore(escolhido, dm.config.CaminhoBanco);
+    bool ok = arquivo.Restore(escolhido, banco);
+    if (!recusa.isEmpty()) {
+        chama(tela.painel, false);
+        Mensagens::erro(QStringLiteral("O backup foi recusado e o banco de dados atual não foi alterado.\n\n") +
+                        recusa);
+    }
 
-    reabre(dm);
+    const bool abriu = reabre(dm);
+    // Success means the restored database is the one in use.
+    if (ok && !abriu) {
+        ok = false;
+        if (arquivo.GuardouAnterior()) {
+            QFile::remove(banco);
+            QFile::rename(arquivo.CopiaAnterior, banco);
+            Mensagens::erro(QStringLiteral("O banco de dados restaurado não pôde ser aberto; o banco de dados "
+                                           "anterior foi recolocado em \"%1\".")
+                                .arg(banco));
+            reabre(dm);
+        }
+    }
     chama(tela.painel, false);
     chama(tela.cursor, false);
     chama(tela.comandos, true);
 
-    if (ok)
+    if (ok && arquivo.GuardouAnterior())
+        Mensagens::informacao(QStringLiteral("Backup restaurado com sucesso.\n\nO banco de dados substituído foi "
+                                             "guardado em \"%1\".")
+                                  .arg(arquivo.CopiaAnterior));
+    else if (ok)
         Mensagens::informacao(QStringLiteral("Backup restaurado com sucesso."));
     else
         Mensagens::erro(QStringLiteral("O backup não pode ser restaurado com sucesso."));
     return ok;
+}
+
+QString NomeBackupAntesDoScript(const Configuracao& config, const QString& pastaPrograma, const QDateTime& quando)
+{
+    QString pasta;
+    if (!config.CaminhoBackupAutomatico.trimmed().isEmpty() && QFileInfo(config.CaminhoBackupAutomatico).isDir())
+        pasta = config.CaminhoBackupAutomatico;
+    else if (!config.CaminhoBackup.isEmpty() && !QDir::isRelativePath(config.CaminhoBackup) &&
+             QFileInfo(QFileInfo(config.CaminhoBackup).absolutePath()).isDir())
+        pasta = QFileInfo(config.CaminhoBackup).absolutePath();
+    else
+        pasta = pastaPrograma;
+    return Setup::PastaComSeparador(pasta) + QStringLiteral("trevolk_antes_do_script_") +
+           quando.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".bkp");
+}
+
+bool BackupAntesDoScript(const QString& banco, const QString& arquivo, QString* erro)
+{
+    ArquivoBackup a;
+    const qint64 livre = EspacoLivre(arquivo);
+    if (livre >= 0)
+        a.TamanhoMaximo = qMax<qint64>(livre - 20, 1);
+    a.aoErro = [erro](int, const QString& texto) {
+        if (erro)
+            *erro = texto;
+    };
+    return a.Backup({banco}, arquivo);
+}
+
+QString CopiaAnterior(const QString& banco)
+{
+    return banco + QStringLiteral(".anterior");
 }
 
 void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)

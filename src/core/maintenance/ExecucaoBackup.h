@@ -10,6 +10,8 @@
 #include <functional>
 
 class TDM;
+struct Configuracao;
+class QDateTime;
 
 namespace Backup {
 
@@ -35,8 +37,25 @@ bool GerarBackup(TDM& dm, const Tela& tela);
 
 // "Restaurar backup": an archive chosen by the user replaces the database
 // named by CaminhoBanco (never any other file). The chosen archive becomes
-// CaminhoBackup until the program ends. True on success.
+// CaminhoBackup until the program ends. The restored database must pass the
+// engine's integrity check, be one of ours that this version opens, and open
+// through the normal connection; otherwise it is refused and the working
+// database stays. The replaced database is kept at CopiaAnterior (one
+// generation) and the success message says where. True only when the
+// restored database is open.
 bool RestaurarBackup(TDM& dm, const Tela& tela);
+
+// The archive written before an upgrade script runs: in the automatic backup
+// folder when one is set and exists, otherwise beside the manual archive when
+// its folder exists, otherwise in the program folder; named
+// "trevolk_antes_do_script_" + yyyy-MM-dd_HH-mm-ss + ".bkp", a name the purge
+// of dated archives leaves alone.
+QString NomeBackupAntesDoScript(const Configuracao& config, const QString& pastaPrograma, const QDateTime& quando);
+// Writes that archive of `banco`; false with the reason in `erro`.
+bool BackupAntesDoScript(const QString& banco, const QString& arquivo, QString* erro);
+
+// Where a restore keeps the database it replaced: the database's name + ".anterior".
+QString CopiaAnterior(const QString& banco);
 
 // On exit with BackupAutomatico set: the day's archive in
 // CaminhoBackupAutomatico, then dated archives older than 14 days are

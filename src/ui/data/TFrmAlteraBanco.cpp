@@ -3,9 +3,12 @@
 #include "core/common/Mensagens.h"
 #include "core/common/Programa.h"
 #include "core/data/AlteraBanco.h"
+#include "core/data/TDM.h"
+#include "core/maintenance/ExecucaoBackup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,23 +60,40 @@ void TFrmAlteraBanco::ExecutaScript()
     if (!m_db)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    AlteraBanco::Opcoes opcoes;
+    const QString banco = m_db->caminho();
+    const QString arquivoBackup = Backup::NomeBackupAntesDoScript(DM().config, PastaPrograma(), QDateTime::currentDateTime());
+    opcoes.backup = [banco, arquivoBackup](QString* arquivo, QString* erro) {
+        *arquivo = arquivoBackup;
+        return Backup::BackupAntesDoScript(banco, arquivoBackup, erro);
+    };
+    opcoes.registro = PastaPrograma() + QStringLiteral("trevolk.sql.log");
+    opcoes.progresso = [this](int linha, int total, const QString& rotulo) {
+        m_barra->setMaximum(total);
+        m_barra->setValue(linha);
+        if (!rotulo.isEmpty()) {
+            m_rotulo->setText(rotulo);
+            m_rotulo->repaint();
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QString resumo;
+    bool bem = false;
     try {
-        AlteraBanco::ExecutaArquivo(*m_db, m_arquivo, [this](int linha, int total, const QString& rotulo) {
-            m_barra->setMaximum(total);
-            m_barra->setValue(linha);
-            if (!rotulo.isEmpty()) {
-                m_rotulo->setText(rotulo);
-                m_rotulo->repaint();
-            }
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        const AlteraBanco::Resultado r = AlteraBanco::ExecutaArquivo(*m_db, m_arquivo, opcoes);
+        resumo = AlteraBanco::Resumo(r);
+        bem = r.confirmado && r.falhas.isEmpty();
     } catch (const DbError& e) {
         // An unreadable script: say so, leave it in place, go on.
-        Mensagens::erro(e.mensagem());
+        resumo = e.mensagem();
     }
     QApplication::restoreOverrideCursor();
     m_concluido = true;
     accept();
+    if (bem)
+        Mensagens::informacao(resumo);
+    else
+        Mensagens::aviso(resumo);
 }
 
 void TFrmAlteraBanco::reject()

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 QStringList ListaJanelas()
 {
@@ -154,6 +155,8 @@ int Inicio::Executa()
     m_principal->showMaximized();
     if (Finalizacao::Pedida())
         return Finalizacao::Codigo();
+    // A big database is checked for damage once the window is up.
+    QTimer::singleShot(0, m_dm.get(), [dm = m_dm.get()] { dm->VerificaIntegridadePendente(); });
     return QApplication::exec();
 }
 
