@@ -117,6 +117,59 @@ private Q_SLOTS:
         QVERIFY(!m_db->existe("select id from marcas where id=?", {id}));
     }
 
+    // Control characters never reach the database, whatever path the text
+    // takes: a statement (imports, the decoder) or a window's dataset. A NUL
+    // would also slip past the length limits. The tab always passes; line
+    // breaks only where the column holds lines (the templates).
+    void textoComCaracteresDeControle_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<bool>("peloConjunto");
+        QTest::addColumn<bool>("aceito");
+        const QString nulo = QStringLiteral("Ana") + QChar(0) + QString(10000, QLatin1Char('x'));
+        QTest::newRow("NUL num nome, comando") << "pilotos" << "nome" << nulo << false << false;
+        QTest::newRow("NUL num nome, conjunto") << "pilotos" << "nome" << nulo << true << false;
+        QTest::newRow("ESC, comando") << "marcas" << "descricao" << QString("CRG\x1b[2J") << false << false;
+        QTest::newRow("controle C1, conjunto") << "marcas" << "descricao" << QString(u"CRG\u0085") << true << false;
+        QTest::newRow("tabulação") << "marcas" << "descricao" << QString("CRG\tBirel") << true << true;
+        QTest::newRow("quebra de linha num nome") << "marcas" << "descricao" << QString("CRG\nBirel") << true << false;
+        QTest::newRow("quebra de linha num modelo") << "modelos" << "modelo" << QString("{\\rtf1\r\nA}") << true << true;
+        QTest::newRow("acentos") << "marcas" << "descricao" << QString(u"Équipe São João") << true << true;
+    }
+    void textoComCaracteresDeControle()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(bool, peloConjunto);
+        QFETCH(bool, aceito);
+        QString erro;
+        try {
+            if (peloConjunto) {
+                Dataset ds(m_db, "T");
+                ds.setSqlEAbre(QStringLiteral("select * from %1").arg(tabela));
+                ds.append();
+                ds.setField(coluna, valor);
+                ds.post();
+            } else {
+                m_db->executa(QStringLiteral("insert into %1 (%2) values (?)").arg(tabela, coluna), {valor});
+            }
+        } catch (const DbError& e) {
+            erro = e.mensagem();
+        }
+        if (aceito) {
+            QVERIFY2(erro.isEmpty(), qPrintable(erro));
+            QCOMPARE(m_db->valor(QStringLiteral("select %2 from %1 order by id desc").arg(tabela, coluna)).toString(), valor);
+        } else {
+            QVERIFY2(erro.contains(" contém ") && erro.endsWith("O texto não foi gravado."), qPrintable(erro));
+            // Only the row the fixture wrote is there.
+            QCOMPARE(m_db->valor(QStringLiteral("select count(*) from %1").arg(tabela)).toInt(),
+                     tabela == "marcas" ? 3 : 0);
+        }
+    }
+
     void sqlRecusadoGeraErroDoBanco()
     {
         Dataset ds(m_db, "QAux");

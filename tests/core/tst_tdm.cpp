@@ -6,7 +6,10 @@
 #include "core/data/Plataforma.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using Mensagens::Tipo;
@@ -134,6 +137,113 @@ private Q_SLOTS:
         QCOMPARE(msgs.registros.first().tipo, Tipo::Erro);
         QVERIFY(msgs.registros.first().texto.contains("not a database"));
         QVERIFY(!dm.db.aberto());
+    }
+
+    // What is wrong with the database is told at once, in Portuguese and
+    // with its path; the engine's own text stays as the detail. Nothing is
+    // opened in its place and nothing is created.
+    void aberturaRecusada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("detalhe");
+        QTest::newRow("caminho vazio") << "vazio" << "O caminho do banco de dados não foi informado" << "";
+        QTest::newRow("arquivo inexistente") << "inexistente" << "O banco de dados \"%1\" não foi encontrado." << "";
+        QTest::newRow("não é banco") << "texto" << "O arquivo \"%1\" não é um banco de dados." << "file is not a database";
+        QTest::newRow("banco de outro programa") << "estranho" << "O arquivo \"%1\" não é um banco de dados do Trevolk."
+                                                 << "tabelas ausentes: eventos";
+        QTest::newRow("páginas zeradas") << "danificado" << "O banco de dados \"%1\" está danificado." << "";
+        QTest::newRow("somente leitura") << "leitura" << "O banco de dados \"%1\" está somente para leitura" << "";
+        QTest::newRow("bloqueado") << "bloqueado" << "O banco de dados \"%1\" está bloqueado por outro programa"
+                                   << "database is locked";
+        QTest::newRow("versão mais nova") << "nova" << "O banco de dados \"%1\" é de uma versão mais nova" << "";
+    }
+    void aberturaRecusada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        QFETCH(QString, detalhe);
+        PastaTeste pasta(caso != "vazio" && caso != "inexistente" && caso != "texto" && caso != "estranho");
+        const QString banco = pasta.banco();
+        QSqlDatabase outro;
+        auto conexaoCrua = [&] {
+            outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+            outro.setDatabaseName(banco);
+            QVERIFY(outro.open());
+        };
+        if (caso == "vazio") {
+            pasta.escreveIni({"CaminhoBanco="});
+        } else if (caso == "texto") {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("isto não é um banco de dados, só texto qualquer.\n").repeated(200));
+        } else if (caso == "estranho") {
+            conexaoCrua();
+            QVERIFY(QSqlQuery(outro).exec("create table clientes (id integer primary key, nome text)"));
+        } else if (caso == "danificado" || caso == "leitura") {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray dados = f.readAll();
+            if (caso == "leitura") {
+                dados[18] = 3; // a file format this engine may read but not write
+            } else {
+                // The tables' pages zeroed; the header and the schema page stay.
+                QVERIFY(dados.size() > 8 * 4096);
+                dados.replace(dados.size() - 4 * 4096, 4 * 4096, QByteArray(4 * 4096, '\0'));
+            }
+            f.seek(0);
+            f.write(dados);
+        } else if (caso == "bloqueado") {
+            conexaoCrua();
+            QVERIFY(QSqlQuery(outro).exec("begin immediate"));
+        } else if (caso == "nova") {
+            conexaoCrua();
+            QVERIFY(QSqlQuery(outro).exec("pragma user_version = 2000"));
+        }
+        if (caso != "bloqueado" && outro.isValid())
+            outro.close();
+
+        Mensagens::MensagensRoteiro msgs;
+        TDM dm;
+        dm.DataModuleCreate();
+        QVERIFY(!dm.db.aberto());
+        const Mensagens::Registro erro = msgs.registros.last();
+        QCOMPARE(erro.tipo, Tipo::Erro);
+        QVERIFY2(erro.texto.startsWith(texto.arg(banco)), qPrintable(erro.texto));
+        if (!detalhe.isEmpty())
+            QVERIFY2(erro.texto.contains("\n\nDetalhe: " + detalhe), qPrintable(erro.texto));
+        if (caso == "vazio" || caso == "inexistente") {
+            QCOMPARE(msgs.registros.first().texto, QStringLiteral("O banco de dados do sistema não foi encontrado!"));
+            QCOMPARE(QDir(pasta.caminho()).entryList(QDir::Files), caso == "vazio" ? QStringList{"trevolk.ini"} : QStringList{});
+        }
+        if (outro.isValid()) {
+            outro.close();
+            outro = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+        }
+    }
+
+    // An engine error met later, at a write, reads the same way.
+    void erroDoMotorEmPortugues()
+    {
+        BancoTeste banco;
+        banco.db.executa("pragma busy_timeout = 0");
+        QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        outro.setDatabaseName(banco.pasta.banco());
+        QVERIFY(outro.open());
+        QVERIFY(QSqlQuery(outro).exec("begin exclusive"));
+        try {
+            banco.db.executa("insert into marcas (descricao) values (?)", {"Birel"});
+            QFAIL("gravou num banco bloqueado");
+        } catch (const DbError& e) {
+            QCOMPARE(e.texto(), QStringLiteral("O banco de dados \"%1\" está bloqueado por outro programa. Feche o "
+                                               "outro programa (ou aguarde) e tente de novo.")
+                                    .arg(banco.pasta.banco()));
+            QCOMPARE(e.detalhe(), QStringLiteral("database is locked"));
+        }
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     }
 
     void caminhoDeRedeSincronizaORelogio()

@@ -92,7 +92,9 @@ private Q_SLOTS:
         durante = {};
         f->Comando(QStringLiteral("Restaurar backup"))->trigger();
         QCOMPARE(filtroPedido, QStringLiteral("Arquivos de backup (*.bkp*)"));
-        QCOMPARE(s.mensagens().textos().last(), QStringLiteral("Backup restaurado com sucesso."));
+        QCOMPARE(s.mensagens().textos().last(),
+                 QStringLiteral("Backup restaurado com sucesso.\n\nO banco de dados substituído foi guardado em \"") +
+                     dm.config.CaminhoBanco + QStringLiteral(".anterior\"."));
         QVERIFY(durante.painelVisivel);
         QVERIFY(!durante.usuariosHabilitado);
         QVERIFY(mesmaFigura(f->ImagemOrigem(), Imagens::Disquete()));
