@@ -132,11 +132,12 @@ private Q_SLOTS:
         QTest::newRow("NUL num nome, comando") << "pilotos" << "nome" << nulo << false << false;
         QTest::newRow("NUL num nome, conjunto") << "pilotos" << "nome" << nulo << true << false;
         QTest::newRow("ESC, comando") << "marcas" << "descricao" << QString("CRG\x1b[2J") << false << false;
-        QTest::newRow("controle C1, conjunto") << "marcas" << "descricao" << QString(u"CRG\u0085") << true << false;
+        QTest::newRow("controle C1, conjunto") << "marcas" << "descricao" << QStringLiteral("CRG\u0085") << true << false;
         QTest::newRow("tabulação") << "marcas" << "descricao" << QString("CRG\tBirel") << true << true;
         QTest::newRow("quebra de linha num nome") << "marcas" << "descricao" << QString("CRG\nBirel") << true << false;
+        QTest::newRow("quebra de linha no patrocínio") << "pilotos" << "patrocinio" << QString("Oficina\nPneus") << true << true;
         QTest::newRow("quebra de linha num modelo") << "modelos" << "modelo" << QString("{\\rtf1\r\nA}") << true << true;
-        QTest::newRow("acentos") << "marcas" << "descricao" << QString(u"Équipe São João") << true << true;
+        QTest::newRow("acentos") << "marcas" << "descricao" << QStringLiteral("Équipe São João") << true << true;
     }
     void textoComCaracteresDeControle()
     {

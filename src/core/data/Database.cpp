@@ -191,8 +191,15 @@ qsizetype Database::CaractereProibido(const QString& texto, bool aceitaLinhas)
 
 bool Database::AceitaLinhas(const QString& tabela, const QString& coluna)
 {
-    return tabela.compare(QLatin1String("modelos"), Qt::CaseInsensitive) == 0 &&
-           coluna.compare(QLatin1String("modelo"), Qt::CaseInsensitive) == 0;
+    // The free texts of several lines: a driver's sponsors and the templates.
+    static const struct {
+        QLatin1StringView tabela, coluna;
+    } kComLinhas[] = {{QLatin1StringView("pilotos"), QLatin1StringView("patrocinio")},
+                      {QLatin1StringView("modelos"), QLatin1StringView("modelo")}};
+    for (const auto& c : kComLinhas)
+        if (tabela.compare(c.tabela, Qt::CaseInsensitive) == 0 && coluna.compare(c.coluna, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 DbError Database::ErroCaractere(const QString& texto, qsizetype posicao, const QString& campo)

@@ -78,8 +78,8 @@ public:
     // -1: control characters, except the tab, and the line breaks when
     // `aceitaLinhas`.
     static qsizetype CaractereProibido(const QString& texto, bool aceitaLinhas = true);
-    // True for the columns that hold text of several lines (the templates);
-    // every other text column holds one line.
+    // True for the columns that hold text of several lines (a driver's
+    // sponsors, the templates); every other text column holds one line.
     static bool AceitaLinhas(const QString& tabela, const QString& coluna);
     // The refusal of a text with a character that may not be stored at `posicao`.
     static DbError ErroCaractere(const QString& texto, qsizetype posicao, const QString& campo = QString());
