@@ -256,7 +256,7 @@ private Q_SLOTS:
         // driver of that heat has it.
         bt::inscricao(*m_db, m_vazia, m_beto, m_kart, "7a", 1);
 
-        Inscricao::Origem o{m_ana, m_kart, "7a", "Equipe \"Azul\""};
+        Inscricao::Origem o{m_ana, m_kart, "7a", "Equipe \"Azul\"", {}};
         const Inscricao::Adicao a = Inscricao::Adiciona(*m_db, o, m_outra);
         QVERIFY(a.ok());
         QSqlQuery q = m_db->executa("select idbateria, idpiloto, idveiculo, numero, equipe, posicaolargada, "
@@ -279,7 +279,7 @@ private Q_SLOTS:
     void adicionarRecusaBateriaOndeOPilotoJaEsta()
     {
         const int antes = bt::conta(*m_db, "select count(*) from pilotosbateria");
-        const Inscricao::Adicao a = Inscricao::Adiciona(*m_db, {m_ana, m_kart, "99", QVariant()}, m_bateria);
+        const Inscricao::Adicao a = Inscricao::Adiciona(*m_db, {m_ana, m_kart, "99", QVariant(), {}}, m_bateria);
         QCOMPARE(
             a.mensagem,
             QStringLiteral("O piloto selecionado já foi cadastrado anteriormente na bateria selecionada!"));
