@@ -2,9 +2,12 @@
 // progress panel and its pictures, the arrow animation and the automatic
 // backup when the window is closed.
 
+#include "BateriasTeste.h"
 #include "ShellTeste.h"
 #include "core/maintenance/Backup.h"
+#include "ui/common/PausaSemConexao.h"
 #include "ui/maintenance/BackupPrincipal.h"
+#include "ui/registrations/JanelasCadastros.h"
 #include "ui/maintenance/DialogoArquivo.h"
 #include "ui/shell/Imagens.h"
 
@@ -102,6 +105,55 @@ private Q_SLOTS:
         QVERIFY(!f->PainelBackup()->isVisible());
         QVERIFY(f->toolbutton1()->isEnabled());
         QCOMPARE(dm.db.valor(QStringLiteral("select count(*) from marcas")).toInt(), 0);
+    }
+
+    // Windows opened before keep what they showed, nothing reads the closed
+    // connection, and timers that read stop while the file is copied.
+    void janelasIntactasSemConsultaDuranteACopia()
+    {
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        TDM& dm = *s.amb.dm;
+        dm.config.CaminhoBackup = s.amb.pasta.caminho() + QStringLiteral("trevolk.bkp");
+        Database& db = dm.db;
+        const qint64 ev = BateriasTeste::evento(db, QStringLiteral("Copa"));
+        BateriasTeste::bateria(db, ev, QStringLiteral("Primeira"));
+        const qint64 segunda = BateriasTeste::bateria(db, ev, QStringLiteral("Segunda"));
+        const qint64 idveiculo = BateriasTeste::veiculo(db, BateriasTeste::marca(db, QStringLiteral("M")), QStringLiteral("V"));
+        BateriasTeste::inscricao(db, segunda, BateriasTeste::piloto(db, QStringLiteral("Rui")), idveiculo, QStringLiteral("7"), 1);
+        const qint64 segundaInscricao = BateriasTeste::inscricao(
+            db, segunda, BateriasTeste::piloto(db, QStringLiteral("Lia")), idveiculo, QStringLiteral("8"), 2);
+        QWidget* baterias = CriaJanelaCadastros(QStringLiteral("TFrmBaterias"));
+        Janelas::registra(baterias);
+        s.entra(QStringLiteral("Ana"), s.ana, Sessao::AcessoTotal);
+        baterias->show();
+        QVERIFY(dm.TBaterias.locate(QStringLiteral("id"), segunda));
+        QVERIFY(dm.QPilotosBateria.locate(QStringLiteral("id"), segundaInscricao));
+        baterias->hide();
+        QTimer leitura;
+        leitura.setInterval(60000);
+        PausaSemConexao(&leitura);
+        leitura.start();
+        bool leituraDuranteACopia = true;
+        connect(f->BarraBackup(), &QProgressBar::valueChanged, f, [&] { leituraDuranteACopia = leitura.isActive(); });
+        DialogoArquivo::instala([&](const QString&, const QString&) { return dm.config.CaminhoBackup; });
+        s.mensagens().registros.clear();
+
+        for (const QString& comando : {QStringLiteral("Gerar backup"), QStringLiteral("Restaurar backup")}) {
+            leituraDuranteACopia = true;
+            f->Comando(comando)->trigger();
+            QCOMPARE(s.mensagens().textos().size(), 2);
+            QVERIFY2(s.mensagens().textos().last().contains(QStringLiteral("sucesso")),
+                     qPrintable(s.mensagens().textos().join(QLatin1Char('|'))));
+            s.mensagens().registros.clear();
+            QVERIFY(!leituraDuranteACopia);
+            QVERIFY(leitura.isActive());
+            QCOMPARE(dm.TBaterias.field(QStringLiteral("id")).toLongLong(), segunda);
+            QCOMPARE(dm.QPilotosBateria.rowCount(), 2);
+            QCOMPARE(dm.QPilotosBateria.field(QStringLiteral("id")).toLongLong(), segundaInscricao);
+            QCOMPARE(dm.TEventos.field(QStringLiteral("id")).toLongLong(), ev);
+        }
     }
 
     void saidaComBackupAutomatico()

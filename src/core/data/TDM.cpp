@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 TDM* g_dm = nullptr;
@@ -123,6 +124,48 @@ void TDM::ConfiguraObjetos()
         ds->close();
 }
 
+void TDM::Suspende()
+{
+    if (!m_suspensa) {
+        m_abertos.clear();
+        for (Dataset* ds : datasets()) {
+            if (!ds->isOpen())
+                continue;
+            const int linha = ds->linhaAtual();
+            m_abertos.append({ds, ds->sql(), ds->valores(),
+                              linha >= 0 ? ds->valor(linha, QStringLiteral("id")) : QVariant()});
+        }
+        m_suspensa = true;
+        Q_EMIT conexaoSuspensa();
+    }
+    db.fecha();
+}
+
+void TDM::Retoma()
+{
+    // Opened before Conecta closes the datasets: a window that follows a
+    // dataset reads again from an open connection.
+    db.abre(config.CaminhoBanco, SenhaBanco);
+    Conecta();
+}
+
+void TDM::reabreSuspensos()
+{
+    const QList<Aberto> abertos = std::exchange(m_abertos, {});
+    for (const Aberto& a : abertos) {
+        try {
+            a.ds->setSqlEAbre(a.sql, a.valores);
+            if (!a.id.isNull() && a.id.isValid())
+                a.ds->locate(QStringLiteral("id"), a.id);
+        } catch (const DbError&) {
+            // A restored database may lack what the window looked at.
+            a.ds->close();
+        }
+    }
+    m_suspensa = false;
+    Q_EMIT conexaoRetomada();
+}
+
 void TDM::Conecta()
 {
     CursorOcupado ocupado(ganchos.cursorOcupado);
@@ -138,10 +181,10 @@ void TDM::Conecta()
     if (Plataforma::EhCaminhoDeRede(config.CaminhoBanco)) {
         const QString servidor = Plataforma::ServidorDoCaminho(config.CaminhoBanco);
         Mensagens::informacao(QStringLiteral("A data e horário serão sincronizados com o servidor!"));
-        Plataforma::SincronizaRelogio(servidor);
-        Mensagens::informacao(QStringLiteral("Data redefinida para \"") +
-                              FormataDataHora(QStringLiteral("dd/mm/yyyy hh:nn"), Agora()) +
-                              QStringLiteral("\"!"));
+        if (Plataforma::SincronizaRelogio(servidor))
+            Mensagens::informacao(QStringLiteral("Data redefinida para \"") +
+                                  FormataDataHora(QStringLiteral("dd/mm/yyyy hh:nn"), Agora()) +
+                                  QStringLiteral("\"!"));
     }
 
     // The setup window may have reconnected meanwhile; whatever it did, the
@@ -172,6 +215,8 @@ void TDM::Conecta()
         detectaFormatoData();
         verificaConfiguracao();
         QConfiguracoes.first();
+        if (m_suspensa)
+            reabreSuspensos();
     }
 }
 

@@ -53,6 +53,18 @@ public:
     // them here drops rows read from a previous connection.
     void ConfiguraObjetos();
 
+    // The connection is closed while a backup or a restore copies the file.
+    // Suspende tells the windows (conexaoSuspensa: stop the timers that read)
+    // and closes the connection; the datasets keep their rows, so nothing
+    // bound to them changes or asks the engine. Retoma opens the database
+    // again (Conecta), reads every dataset that was open again with its own
+    // SQL on the same current row, and tells the windows (conexaoRetomada).
+    // Throws DbError when the database cannot be opened; it then stays closed
+    // until a later Conecta opens it.
+    void Suspende();
+    void Retoma();
+    bool Suspensa() const { return m_suspensa; }
+
     // Date field text entry: a text EhDataHora accepts sets the field to its
     // date-time, anything else (blank, a partly filled mask) empties it.
     static void DefineTextoData(Dataset& ds, const QString& coluna, const QString& texto);
@@ -93,10 +105,24 @@ public:
 
     QList<Dataset*> datasets();
 
+Q_SIGNALS:
+    void conexaoSuspensa();
+    void conexaoRetomada();
+
 private:
     bool m_integridadePendente = false;
+    struct Aberto {
+        Dataset* ds;
+        QString sql;
+        QVariantList valores;
+        QVariant id;
+    };
+    QList<Aberto> m_abertos;
+    bool m_suspensa = false;
+
     void cursor(bool ocupado);
     void detectaFormatoData();
+    void reabreSuspensos();
     void verificaConfiguracao();
 };
 

@@ -42,7 +42,7 @@ void ligaEventos(ArquivoBackup& arquivo, const Tela& tela)
 bool reabre(TDM& dm)
 {
     try {
-        dm.Conecta();
+        dm.Retoma();
         return dm.db.aberto();
     } catch (const DbError& e) {
         Mensagens::erro(e.mensagem());
@@ -65,7 +65,7 @@ bool GerarBackup(TDM& dm, const Tela& tela)
     if (!Mensagens::confirma(QStringLiteral("Confirma a execução do backup?")))
         return false;
 
-    dm.db.fecha();
+    dm.Suspende();
 
     // The archive must fit in the free space of its drive (less a small margin).
     const qint64 livre = EspacoLivre(dm.config.CaminhoBackup);
@@ -132,7 +132,7 @@ bool RestaurarBackup(TDM& dm, const Tela& tela)
 
     chama(tela.cursor, true);
     chama(tela.painel, true);
-    dm.db.fecha();
+    dm.Suspende();
     chama(tela.comandos, false);
 
     bool ok = arquivo.Restore(escolhido, banco);
@@ -218,7 +218,7 @@ void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
 
     // The program is closing: the connection is closed now so that the copy
     // reads a database no one is writing to.
-    dm.db.fecha();
+    dm.Suspende();
     ArquivoBackup arquivo;
     ligaEventos(arquivo, tela);
     arquivo.Backup({dm.config.CaminhoBanco}, NomeBackupAutomatico(pasta, hoje));

@@ -2,6 +2,7 @@
 
 #include "core/data/TDM.h"
 #include "core/decoder/Servico.h"
+#include "ui/common/PausaSemConexao.h"
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
 #include "ui/decoder/LuzDecodificador.h"
@@ -53,6 +54,8 @@ TFrmDisplay::TFrmDisplay(QWidget* parent)
     m_recargaTimer = new QTimer(this);
     m_recargaTimer->setInterval(5000);
     connect(m_recargaTimer, &QTimer::timeout, this, &TFrmDisplay::Carregar);
+    PausaSemConexao(m_relogioTimer);
+    PausaSemConexao(m_recargaTimer);
 
     connect(&m_cronometragem, &Cronometragem::paineisMudaram, this, &TFrmDisplay::atualizaPaineis);
     connect(&m_cronometragem, &Cronometragem::ativaMudou, this, &TFrmDisplay::ativaMudou);

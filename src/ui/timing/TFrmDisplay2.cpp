@@ -1,6 +1,7 @@
 #include "ui/timing/TFrmDisplay2.h"
 
 #include "core/data/TDM.h"
+#include "ui/common/PausaSemConexao.h"
 #include "ui/common/Protegido.h"
 #include "ui/timing/CorridaDasJanelas.h"
 #include "ui/timing/GradeCorrida.h"
@@ -66,6 +67,7 @@ TFrmDisplay2::TFrmDisplay2(QWidget* parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TFrmDisplay2::Tick);
+    PausaSemConexao(m_timer);
 }
 
 Espectador& TFrmDisplay2::acompanhaSelecao()
