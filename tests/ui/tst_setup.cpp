@@ -292,6 +292,22 @@ private Q_SLOTS:
         w->show();
         QCOMPARE(w->Monitor()->currentIndex(), -1);
         w->reject();
+
+        // Ticked without a monitor: the last one, shown and saved.
+        w->show();
+        w->DisplaySecundario()->setChecked(true);
+        QCOMPARE(w->Monitor()->currentIndex(), 2);
+        w->Monitor()->setCurrentIndex(-1);
+        preencheEmpresa(w);
+        w->ConfirmaClick();
+        QVERIFY(DM().config.DisplaySecundario);
+        QCOMPARE(DM().config.MonitorSecundario, 2);
+
+        // A saved monitor that no longer exists: the last one.
+        DM().config.MonitorSecundario = 7;
+        w->show();
+        QCOMPARE(w->Monitor()->currentIndex(), 2);
+        w->reject();
     }
 
     // "Localizar" of the database reconnects at once to the chosen file.

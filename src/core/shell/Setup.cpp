@@ -75,4 +75,11 @@ QStringList ListaMonitores(int quantidade)
     return lista;
 }
 
+int MonitorDoDisplay(bool exibir, int escolhido, int quantidade)
+{
+    if (escolhido >= 0 && escolhido < quantidade)
+        return escolhido;
+    return exibir && quantidade > 0 ? quantidade - 1 : -1;
+}
+
 } // namespace Setup

@@ -42,5 +42,9 @@ QString ConfereCaminhoBackup(const QString& caminho);
 
 // "Monitor 1" ... "Monitor n".
 QStringList ListaMonitores(int quantidade);
+// The monitor of the spectator display: the chosen one when it exists; with
+// the display on and no valid choice, the last monitor; -1 with the display off
+// and no valid choice.
+int MonitorDoDisplay(bool exibir, int escolhido, int quantidade);
 
 } // namespace Setup

@@ -91,6 +91,7 @@ TFrmSetup::TFrmSetup(QWidget* parent)
     , m_cancelaButton(new QPushButton(QStringLiteral("Cancela"), this))
 {
     setWindowTitle(QStringLiteral("Setup"));
+    setProperty("telaPrincipal", true);
     m_abas->addTab(criaAbaEmpresa(), QStringLiteral("Empresa:"));
     m_abas->addTab(criaAbaBanco(), QStringLiteral("Banco de dados"));
     m_abas->addTab(criaAbaBackup(), QStringLiteral("Backup"));
@@ -223,6 +224,12 @@ QWidget* TFrmSetup::criaAbaGerais()
     m_monitorLabel = new QLabel(QStringLiteral("Monitor:"), aba);
     m_monitorCombo = new QComboBox(aba);
     m_monitorCombo->setMinimumWidth(140);
+    // Ticking the display without a monitor chosen picks the last one.
+    connect(m_displayCheck, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            m_monitorCombo->setCurrentIndex(
+                Setup::MonitorDoDisplay(true, m_monitorCombo->currentIndex(), m_monitorCombo->count()));
+    });
     m_marcas = {{m_permiteInsertCheck, QStringLiteral("permiteinsert")},
                 {m_permiteClickCheck, QStringLiteral("permiteclick")},
                 {m_permiteManipulacaoCheck, QStringLiteral("permitemanipulacao")}};
@@ -306,9 +313,8 @@ void TFrmSetup::preparaMonitores()
     m_monitorLabel->setEnabled(true);
     m_monitorCombo->addItems(Setup::ListaMonitores(monitores));
     m_displayCheck->setChecked(config.DisplaySecundario);
-    m_monitorCombo->setCurrentIndex(config.DisplaySecundario && config.MonitorSecundario < monitores
-                                        ? config.MonitorSecundario
-                                        : -1);
+    m_monitorCombo->setCurrentIndex(
+        config.DisplaySecundario ? Setup::MonitorDoDisplay(true, config.MonitorSecundario, monitores) : -1);
 }
 
 void TFrmSetup::showEvent(QShowEvent* e)
@@ -479,7 +485,8 @@ void TFrmSetup::ConfirmaClick()
             dm.config.CaminhoBackupAutomatico = m_caminhoBackupAutomaticoEdit->text();
             dm.config.BackupAutomatico = m_backupAutomaticoCheck->isChecked();
             dm.config.DisplaySecundario = m_displayCheck->isChecked();
-            dm.config.MonitorSecundario = m_monitorCombo->currentIndex();
+            dm.config.MonitorSecundario = Setup::MonitorDoDisplay(
+                m_displayCheck->isChecked(), m_monitorCombo->currentIndex(), m_monitorCombo->count());
             // A file that cannot be written is not reported.
             dm.config.Gravar(PastaPrograma());
             GravaDecodificador(m_decodificador->lida());
