@@ -309,6 +309,7 @@ private Q_SLOTS:
         const int data = int(Cronometragem::Campo::Data), numero = int(Cronometragem::Campo::Numero);
         QTest::newRow("data inválida") << "31/02/2024 14:00:00" << "7" << "Data inválida!" << data;
         QTest::newRow("data em branco") << "  /  /       :  :  " << "7" << "Data inválida!" << data;
+        QTest::newRow("hora em branco") << "10/03/2024   :  :  " << "7" << "Data inválida!" << data;
         QTest::newRow("antes da largada")
             << "10/03/2024 13:59:59" << "7"
             << "A data/hora da volta (10/03/2024 13:59:59) não pode ser inferior ao início da bateria "

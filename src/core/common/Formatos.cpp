@@ -347,6 +347,12 @@ bool LeDataHora(const QString& texto, DataHora* resultado)
     return true;
 }
 
+bool LeDataEHora(const QString& texto, DataHora* resultado)
+{
+    static const QRegularExpression comHora(QStringLiteral("^\\S+\\s+\\d"));
+    return comHora.match(texto.trimmed()).hasMatch() && LeDataHora(texto, resultado);
+}
+
 bool EhDataHora(const QString& texto)
 {
     return LeDataHora(texto, nullptr);

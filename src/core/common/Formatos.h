@@ -41,6 +41,9 @@ QString Substitui(const QString& texto, const QString& de, const QString& por);
 bool EhDataHora(const QString& texto);
 // Reads a text accepted by EhDataHora; returns false when it is not one.
 bool LeDataHora(const QString& texto, DataHora* resultado);
+// As LeDataHora, but a date and a time are both required: a date alone or a
+// blank time ("10/03/2010   :  :  ") is no instant.
+bool LeDataEHora(const QString& texto, DataHora* resultado);
 // Formats a date-time with a "dd/mm/yyyy hh:nn:ss"-style pattern
 // (d, m, yyyy, h, n, s and z as in the program's formats).
 QString FormataDataHora(const QString& padrao, DataHora t);

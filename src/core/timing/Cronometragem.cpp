@@ -362,7 +362,8 @@ Cronometragem::Campo Cronometragem::AlteraPassagem(qint64 idPassagem, qint64 ins
 {
     const Bateria b = bateriaOuErro();
     DataHora instante = 0;
-    if (!EhDataHora(textoData) || !LeDataHora(textoData, &instante)) {
+    // A passing is an instant: the time of day may not be left blank.
+    if (!EhDataHora(textoData) || !LeDataEHora(textoData, &instante)) {
         Mensagens::informacao(QStringLiteral("Data inválida!"));
         return Campo::Data;
     }
