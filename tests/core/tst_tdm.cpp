@@ -246,20 +246,36 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     }
 
+    // "Data redefinida" only follows a synchronisation that set the clock.
+    void caminhoDeRedeSincronizaORelogio_data()
+    {
+        QTest::addColumn<bool>("ajustou");
+        QTest::newRow("relógio ajustado") << true;
+        QTest::newRow("relógio mantido") << false;
+    }
     void caminhoDeRedeSincronizaORelogio()
     {
+        QFETCH(bool, ajustou);
         PastaTeste pasta(false);
         pasta.escreveIni({"CaminhoBanco=\\\\servidor\\dados\\trevolk.dat"});
+        QString servidor;
+        Plataforma::DefineSincronizacao([&](const QString& s) {
+            servidor = s;
+            return ajustou;
+        });
         Mensagens::MensagensRoteiro msgs;
         TDM dm;
         dm.DataModuleCreate();
+        Plataforma::DefineSincronizacao({});
         QCOMPARE(dm.config.CaminhoBanco, QStringLiteral("\\\\servidor\\dados\\trevolk.dat"));
+        QCOMPARE(servidor, QStringLiteral("servidor"));
         const QStringList t = msgs.textos();
-        QCOMPARE(t.size(), 4);
+        QCOMPARE(t.size(), ajustou ? 4 : 3);
         QCOMPARE(t.at(0), QStringLiteral("O banco de dados do sistema não foi encontrado!"));
         QCOMPARE(t.at(1), QStringLiteral("A data e horário serão sincronizados com o servidor!"));
-        QVERIFY(QRegularExpression("^Data redefinida para \"\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\"!$").match(t.at(2)).hasMatch());
-        QCOMPARE(msgs.registros.at(3).tipo, Tipo::Erro);
+        if (ajustou)
+            QVERIFY(QRegularExpression("^Data redefinida para \"\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\"!$").match(t.at(2)).hasMatch());
+        QCOMPARE(msgs.registros.last().tipo, Tipo::Erro);
     }
 
     void servidorDoCaminhoDeRede_data()

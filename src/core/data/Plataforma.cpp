@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QSysInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <utility>
 
 namespace Plataforma {
 
@@ -42,12 +44,31 @@ QString ComandoSincronizacao(const QString& servidor)
     return QStringLiteral("Net Time \\\\") + servidor + QStringLiteral(" /set /yes");
 }
 
-void SincronizaRelogio(const QString& servidor)
+namespace {
+std::function<bool(const QString&)>& sincronizacao()
 {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+} // namespace
+
+void DefineSincronizacao(std::function<bool(const QString&)> sincroniza) { sincronizacao() = std::move(sincroniza); }
+
+bool SincronizaRelogio(const QString& servidor)
+{
+    if (sincronizacao())
+        return sincronizacao()(servidor);
 #ifdef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("cmd"), {QStringLiteral("/c"), ComandoSincronizacao(servidor)});
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]*$"));
+    if (!nome.match(servidor).hasMatch())
+        return false;
+    QProcess net;
+    net.start(QStringLiteral("net"), {QStringLiteral("time"), QStringLiteral("\\\\") + servidor,
+                                      QStringLiteral("/set"), QStringLiteral("/yes")});
+    return net.waitForFinished(30000) && net.exitStatus() == QProcess::NormalExit && net.exitCode() == 0;
 #else
     Q_UNUSED(servidor)
+    return false;
 #endif
 }
 

@@ -21,10 +21,13 @@ bool EhCaminhoDeRede(const QString& caminho);
 QString ServidorDoCaminho(const QString& caminho);
 // "Net Time \\server /set /yes"
 QString ComandoSincronizacao(const QString& servidor);
-// Aligns the clock with the file server. On Windows the command above runs
-// hidden and its outcome is ignored; elsewhere the system keeps its clock
-// (NTP) and a program may not set it, so nothing is done.
-void SincronizaRelogio(const QString& servidor);
+// Aligns the clock with the file server; true only when the clock was set.
+// On Windows "net time" runs hidden for a server name made of letters,
+// digits, dots and hyphens (anything else is not run); elsewhere the system
+// keeps its clock (NTP) and a program may not set it, so nothing is done.
+bool SincronizaRelogio(const QString& servidor);
+// Replaces the synchronisation (tests); empty: the real one.
+void DefineSincronizacao(std::function<bool(const QString& servidor)> sincroniza);
 
 // The computer's host name (the terminal name of a session).
 QString NomeTerminal();
