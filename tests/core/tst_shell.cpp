@@ -50,7 +50,8 @@ private Q_SLOTS:
         QCOMPARE(a->id, ana2);
         QCOMPARE(a->nivel, 0);
         QVERIFY(!Usuarios::Autentica(b.db, "Ana", "ABC"));
-        QVERIFY(!Usuarios::Autentica(b.db, "ana", "abc"));
+        // The name ignores letter case; the password does not.
+        QVERIFY(Usuarios::Autentica(b.db, "ana", "abc"));
         QVERIFY(!Usuarios::Autentica(b.db, "Ninguém", "abc"));
         // Whatever the name holds is a value, never a part of the statement.
         QVERIFY(!Usuarios::Autentica(b.db, "' or '1'='1", "abc"));
@@ -77,6 +78,8 @@ private Q_SLOTS:
         login.reinicia();
         QCOMPARE(login.confirma(b.db, "Ana", "errada", &acesso), Login::Resultado::SenhaInvalida);
         QCOMPARE(login.falhas(), 1);
+        // The name is found whatever its letter case.
+        QCOMPARE(login.confirma(b.db, "ANA", "abc", &acesso), Login::Resultado::Entrou);
     }
 
     void textosDoLogin()
@@ -111,6 +114,9 @@ private Q_SLOTS:
         QTest::newRow("mesmo nome e senha com brancos") << " Ana " << "abc " << "abc" << false << int(F::Duplicado)
                                                         << "Já existe um usuário cadastrado com o mesmo nome e a "
                                                            "mesma senha!";
+        QTest::newRow("mesmo nome em outra caixa") << "ANA" << "abc" << "abc" << false << int(F::Duplicado)
+                                                   << "Já existe um usuário cadastrado com o mesmo nome e a "
+                                                      "mesma senha!";
         QTest::newRow("mesmo nome, outra senha") << "Ana" << "outra" << "outra" << false << int(F::Nenhuma) << "";
         QTest::newRow("a propria linha nao conta") << "Ana" << "abc" << "abc" << true << int(F::Nenhuma) << "";
     }

@@ -26,11 +26,16 @@ namespace {
 // be compared in SQL.
 QList<std::pair<Acesso, QString>> homonimos(Database& db, const QString& nome, const QVariant& idExcluido)
 {
+    // Names compare ignoring letter case, as every other name of the program.
+    const Dialeto& d = db.dialeto();
+    const QString mesmoNome = d.dobraCaixa(QStringLiteral("nome")) + QStringLiteral("=") +
+                              d.dobraCaixa(QStringLiteral("?"));
     QSqlQuery q = idExcluido.isNull() || !idExcluido.isValid()
-                      ? db.executa(QStringLiteral("select id, senha, nivel from usuarios where nome=? order by id"),
+                      ? db.executa(QStringLiteral("select id, senha, nivel from usuarios where ") + mesmoNome +
+                                       QStringLiteral(" order by id"),
                                    {nome})
-                      : db.executa(QStringLiteral("select id, senha, nivel from usuarios where id<>? and nome=? "
-                                                  "order by id"),
+                      : db.executa(QStringLiteral("select id, senha, nivel from usuarios where id<>? and ") +
+                                       mesmoNome + QStringLiteral(" order by id"),
                                    {idExcluido, nome});
     QList<std::pair<Acesso, QString>> linhas;
     while (q.next())
