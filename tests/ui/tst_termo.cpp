@@ -5,7 +5,10 @@
 #include "ui/common/Modal.h"
 #include "ui/documents/Termo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -84,6 +87,43 @@ private Q_SLOTS:
         const QByteArray pdf = f.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
         QVERIFY(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>") >= 1);
+    }
+
+    // However much text comes before, the date line and the two signature
+    // blocks below it share one page.
+    void assinaturasFicamComOTextoAcima_data()
+    {
+        QTest::addColumn<int>("paragrafos");
+        for (int n = 0; n <= 24; ++n)
+            QTest::addRow("%d parágrafos", n) << n;
+    }
+    void assinaturasFicamComOTextoAcima()
+    {
+        QFETCH(int, paragrafos);
+        QString html;
+        for (int i = 0; i < paragrafos; ++i)
+            html += QStringLiteral("<p>Cláusula %1: texto que ocupa uma linha.</p>").arg(i);
+        html += QStringLiteral("<p>Curitiba, 10 de março de 2024.</p>");
+        for (const char* quem : {"Responsável", "Piloto"})
+            html += QStringLiteral("<p style=\"margin-top:24px\">______________________________</p><p>%1</p><p>RG: 1 - CPF: 2</p>")
+                        .arg(QString::fromUtf8(quem));
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setHtml(html);
+        doc.setTextWidth(400);
+        const double altura = 240;
+        Termo::Pagina(doc, QSizeF(400, altura));
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        auto pagina = [&](const QTextBlock& b, bool base) {
+            const QRectF r = layout->blockBoundingRect(b);
+            return int((base ? r.bottom() - 0.5 : r.top()) / altura);
+        };
+        QTextBlock data = doc.findBlock(doc.toPlainText().indexOf(QStringLiteral("Curitiba")));
+        QVERIFY(data.isValid());
+        const int paginaDaData = pagina(data, false);
+        for (QTextBlock b = data; b.isValid(); b = b.next())
+            QCOMPARE(pagina(b, true), paginaDaData);
+        QCOMPARE(doc.pageCount(), paginaDaData + 1);
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace Termo {
@@ -47,7 +49,65 @@ QString documento(Tipo tipo)
     return Termos::NormalizaLinhas(Termos::AlteraTexto(modelo, Termos::ContextoAtual(dm), dm.db));
 }
 
+bool ehLinhaAssinatura(const QTextBlock& b)
+{
+    const QString t = b.text().trimmed();
+    return t.size() >= 10 && t.count(QLatin1Char('_')) == t.size();
+}
+
+bool vazio(const QTextBlock& b) { return b.text().trimmed().isEmpty(); }
+
+// The first and the last block of what must stay on one page.
+struct Grupo {
+    QTextBlock primeiro;
+    QTextBlock ultimo;
+};
+
+QList<Grupo> gruposDeAssinatura(const QTextDocument& doc)
+{
+    QList<Grupo> grupos;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!ehLinhaAssinatura(b))
+            continue;
+        // The name and identification below the line.
+        QTextBlock fim = b;
+        for (int i = 0; i < 2 && fim.next().isValid() && !vazio(fim.next()) && !ehLinhaAssinatura(fim.next()); ++i)
+            fim = fim.next();
+        // The text above: the nearest block with text, unless that is the
+        // end of the signature before (then both stay with that text).
+        QTextBlock acima = b.previous();
+        while (acima.isValid() && vazio(acima))
+            acima = acima.previous();
+        if (!grupos.isEmpty() && acima.isValid() && acima == grupos.last().ultimo) {
+            grupos.last().ultimo = fim;
+        } else {
+            grupos.append({acima.isValid() ? acima : b, fim});
+        }
+        b = fim;
+    }
+    return grupos;
+}
+
 } // namespace
+
+void Pagina(QTextDocument& doc, const QSizeF& pagina)
+{
+    doc.setPageSize(pagina);
+    const double altura = pagina.height();
+    if (altura <= 0)
+        return;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (const Grupo& g : gruposDeAssinatura(doc)) {
+        const double topo = layout->blockBoundingRect(g.primeiro).top();
+        const double base = layout->blockBoundingRect(g.ultimo).bottom();
+        // A group taller than a page is left to the normal breaks.
+        if (base - topo > altura || int(topo / altura) == int((base - 0.5) / altura))
+            continue;
+        QTextBlockFormat quebra;
+        quebra.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(g.primeiro).mergeBlockFormat(quebra);
+    }
+}
 
 void Desenha(const QString& rtf, QPrinter* impressora)
 {
@@ -68,7 +128,7 @@ void Desenha(const QString& rtf, QPrinter* impressora)
     // The text box sits 32 in from the left and 32 down, 649 wide.
     doc.setTextWidth(649);
     const double alturaTexto = pagina.height() - 32 - rodape - 8;
-    doc.setPageSize(QSizeF(649, alturaTexto));
+    Pagina(doc, QSizeF(649, alturaTexto));
     const int paginas = qMax(1, doc.pageCount());
 
     // 8 points on the 96-dpi design page (the painter is already scaled to it).

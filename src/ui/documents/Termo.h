@@ -5,7 +5,9 @@
 // foot of every page.
 
 class QPrinter;
+class QSizeF;
 class QString;
+class QTextDocument;
 
 namespace Termo {
 
@@ -24,5 +26,11 @@ void OfereceAposInscricao();
 // Prints a filled RTF document on an already set-up printer (used by the
 // preview, and by tests with a PDF printer).
 void Desenha(const QString& rtf, QPrinter* impressora);
+
+// Lays the document out on pages of `pagina` and keeps every signature block
+// (a line of underscores with the name and identification lines below it)
+// on one page with the text above it: a run of signatures and the paragraph
+// before them that would be split by the end of a page start the next page.
+void Pagina(QTextDocument& doc, const QSizeF& pagina);
 
 } // namespace Termo
