@@ -1,7 +1,9 @@
+#include "core/common/Programa.h"
 #include "core/data/Configuracao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +146,53 @@ private Q_SLOTS:
         QString erro;
         QVERIFY(!Configuracao::Ler(semPasta).Gravar(semPasta, &erro));
         QVERIFY(!erro.isEmpty());
+    }
+
+    // Where trevolk.ini and trevolk.dat live: --pasta, TREVOLK_PASTA, the
+    // program file's folder, or the user's data folder for an installed program.
+    void pastaDoPrograma_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("ambiente");
+        QTest::addColumn<QString>("executavel");
+        QTest::addColumn<QString>("esperada");
+        QTest::addColumn<bool>("dadosUsuario");
+        QTest::newRow("--pasta") << QStringList{"--pasta", "/srv/corrida", "-x"} << "/srv/outra" << "/usr/bin"
+                                 << "/srv/corrida/" << false;
+        QTest::newRow("--pasta=") << QStringList{"--pasta=/srv/corrida"} << "" << "/usr/bin" << "/srv/corrida/"
+                                  << false;
+        QTest::newRow("TREVOLK_PASTA") << QStringList{} << "/srv/outra" << "/usr/bin" << "/srv/outra/" << false;
+        QTest::newRow("pasta do executável") << QStringList{} << "" << "<tmp>" << "<tmp>/" << false;
+        QTest::newRow("instalado em /usr/bin") << QStringList{} << "" << "/usr/bin" << "<dados>/trevolk/" << true;
+        QTest::newRow("pasta inexistente") << QStringList{} << "" << "<tmp>/nao/existe" << "<dados>/trevolk/"
+                                           << true;
+    }
+    void pastaDoPrograma()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, ambiente);
+        QFETCH(QString, executavel);
+        QFETCH(QString, esperada);
+        QFETCH(bool, dadosUsuario);
+        QTemporaryDir exe;
+        QTemporaryDir dados;
+        const QByteArray antigoXdg = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dados.path().toUtf8());
+        if (ambiente.isEmpty())
+            qunsetenv("TREVOLK_PASTA");
+        else
+            qputenv("TREVOLK_PASTA", ambiente.toUtf8());
+        auto troca = [&](QString t) {
+            return t.replace(u"<tmp>"_s, exe.path()).replace(u"<dados>"_s, dados.path());
+        };
+        const QStringList resto = EscolhePastaPrograma(argumentos, troca(executavel));
+        qunsetenv("TREVOLK_PASTA");
+        qputenv("XDG_DATA_HOME", antigoXdg);
+        QCOMPARE(PastaPrograma(), troca(esperada));
+        QCOMPARE(PastaNosDadosDoUsuario(), dadosUsuario);
+        QVERIFY(!resto.contains(u"--pasta"_s));
+        if (dadosUsuario)
+            QVERIFY(QFileInfo(PastaPrograma()).isDir());
     }
 };
 

@@ -1,9 +1,22 @@
 #include "core/common/Programa.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString g_pasta;
+bool g_dadosUsuario = false;
+
+// An installed program file: its folder belongs to the system, not to the user.
+bool pastaDoSistema(const QString& pasta)
+{
+    const QString p = QDir::cleanPath(QDir(pasta).absolutePath());
+    if (p == QLatin1String("/usr") || p.startsWith(QLatin1String("/usr/")))
+        return true;
+    const QFileInfo info(p);
+    return !info.isDir() || !info.isWritable();
+}
 
 QString comBarra(const QString& pasta)
 {
@@ -39,8 +52,23 @@ QStringList EscolhePastaPrograma(const QStringList& argumentos, const QString& p
     }
     if (pasta.isEmpty())
         pasta = qEnvironmentVariable("TREVOLK_PASTA");
-    if (pasta.isEmpty())
+    g_dadosUsuario = false;
+    if (pasta.isEmpty()) {
         pasta = pastaExecutavel;
+        if (pastaDoSistema(pasta)) {
+            pasta = PastaDadosUsuario();
+            QDir().mkpath(pasta);
+            g_dadosUsuario = true;
+        }
+    }
     DefinePastaPrograma(pasta);
     return resto;
 }
+
+QString PastaDadosUsuario()
+{
+    return comBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                    QStringLiteral("/trevolk"));
+}
+
+bool PastaNosDadosDoUsuario() { return g_dadosUsuario; }
