@@ -7,11 +7,15 @@
 #include "core/common/Programa.h"
 #include "core/data/IniFile.h"
 #include "core/shell/Principal.h"
+#include "ui/common/Posicao.h"
 #include "ui/shell/TFrmCadUsu.h"
 #include "ui/shell/TFrmInicial.h"
 #include "ui/shell/TFrmSenha.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -184,6 +188,68 @@ private Q_SLOTS:
 
 private:
     int m_finalizacoes = 0;
+
+    // Qt's own dialogs and buttons speak Portuguese, numbers follow pt_BR,
+    // and every window carries the program's icon.
+    void emCasaNumaMesaLinux()
+    {
+        PreparaAplicacao();
+        QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 1), QStringLiteral("1.234,5"));
+        QDialogButtonBox botoes(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(botoes.button(QDialogButtonBox::Save)->text(), QStringLiteral("Salvar"));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QDialog qualquer;
+        QCOMPARE(qualquer.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(48, 48)));
+    }
+
+    // A dialog opens centred every time, also after it was moved and hidden;
+    // the spectator display keeps the place it gives itself.
+    void janelasAbremNoMesmoLugar()
+    {
+        InstalaPosicaoDasJanelas();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QDialog janela;
+        janela.resize(300, 200);
+        for (int vez = 0; vez < 3; ++vez) {
+            janela.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&janela));
+            QCOMPARE(janela.frameGeometry().center(), area.center());
+            janela.move(janela.pos() + QPoint(30, 25));
+            janela.hide();
+        }
+        QDialog propria;
+        propria.setProperty("posicaoPropria", true);
+        propria.setGeometry(10, 20, 200, 100);
+        propria.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&propria));
+        QCOMPARE(propria.geometry().topLeft(), QPoint(10, 20));
+    }
+
+    // Installed system-wide: the first start in the user's data folder
+    // finds a new database there; an existing one is never replaced.
+    void pastaDoUsuarioGanhaUmBanco()
+    {
+        QTemporaryDir dados;
+        const QByteArray antigo = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dados.path().toUtf8());
+        qunsetenv("TREVOLK_PASTA");
+        EscolhePastaPrograma({}, QStringLiteral("/usr/bin"));
+        qputenv("XDG_DATA_HOME", antigo);
+        QCOMPARE(PastaPrograma(), dados.path() + QStringLiteral("/trevolk/"));
+        PreparaPastaDoUsuario();
+        const QString banco = PastaPrograma() + QStringLiteral("trevolk.dat");
+        QVERIFY(QFileInfo(banco).size() > 0);
+        const QDateTime feito = QFileInfo(banco).lastModified();
+        PreparaPastaDoUsuario();
+        QCOMPARE(QFileInfo(banco).lastModified(), feito);
+        Database db(QStringLiteral("pastaDoUsuario"));
+        db.abre(banco);
+        QCOMPARE(db.valor(QStringLiteral("select count(*) from modelos")).toInt(), 2);
+        db.fecha();
+    }
 };
 
 QTEST_MAIN(TestInicio)

@@ -4,6 +4,7 @@
 // sequence.
 
 #include "ShellTeste.h"
+#include "ui/shell/Imagens.h"
 
 #include "core/common/Programa.h"
 #include "core/data/Plataforma.h"
@@ -447,6 +448,25 @@ private Q_SLOTS:
         QCOMPARE(QColor(imagem.pixel(centro + QPoint(25, 0))), QColor(Qt::white));
         QCOMPARE(QColor(imagem.pixel(2, 2)), QColor(Qt::white));
         QCOMPARE(f->PainelBackup()->pos(), Principal::PosicaoCentralizada(area->size(), f->PainelBackup()->size()));
+    }
+
+    // Without logo.bmp the program's own banner stands in the middle.
+    void semLogoMostraOBanner()
+    {
+        AmbienteShell s;
+        QVERIFY(!QFileInfo::exists(PastaPrograma() + QStringLiteral("logo.bmp")));
+        TForm1* f = s.principal;
+        f->resize(700, 500);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QWidget* area = f->centralWidget();
+        const QImage imagem = area->grab().toImage();
+        const QImage banner = Imagens::Banner().toImage();
+        const QPoint canto = Principal::PosicaoLogo(area->size(), banner.size());
+        for (const QPoint& p : {QPoint(5, 5), QPoint(banner.width() / 2, banner.height() / 2),
+                                QPoint(banner.width() - 6, banner.height() - 6)})
+            QCOMPARE(QColor(imagem.pixel(canto + p)), QColor(banner.pixel(p)));
+        QVERIFY(QColor(imagem.pixel(canto + QPoint(5, 5))) != QColor(Qt::white));
     }
 
     // The main window after a sign-in, drawn into an image; with

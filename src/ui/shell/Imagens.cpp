@@ -41,6 +41,14 @@ QPixmap Banner(int largura, int altura)
     return p;
 }
 
+QIcon Icone()
+{
+    QIcon icone;
+    for (int tamanho : {16, 24, 32, 48, 64, 128, 256})
+        icone.addFile(QStringLiteral(":/trevolk/trevolk-%1.png").arg(tamanho), QSize(tamanho, tamanho));
+    return icone;
+}
+
 QIcon IconeBarra(const QString& simbolo, const QColor& cor)
 {
     QPixmap p(32, 32);

@@ -13,6 +13,9 @@ namespace Imagens {
 // The program's banner: name and subtitle on a dark band with a chequered flag.
 QPixmap Banner(int largura = 420, int altura = 110);
 
+// The program's icon (a stopwatch and a chequered flag), in every size it is drawn in.
+QIcon Icone();
+
 // A 32-pixel tool-bar icon: a rounded square of `cor` with a short symbol.
 QIcon IconeBarra(const QString& simbolo, const QColor& cor);
 

@@ -5,6 +5,7 @@
 #include "core/decoder/Servico.h"
 #include "core/shell/Finalizacao.h"
 #include "ui/common/CaixaMensagens.h"
+#include "ui/common/Posicao.h"
 #include "ui/data/JanelasDados.h"
 #include "ui/data/TFrmAlteraBanco.h"
 #include "ui/documents/JanelasDocumentos.h"
@@ -14,6 +15,7 @@
 #include "ui/reports/JanelasRelatorios.h"
 #include "ui/scoring/JanelasPontuacao.h"
 #include "ui/shell/Janelas.h"
+#include "ui/shell/Imagens.h"
 #include "ui/shell/JanelasShell.h"
 #include "ui/shell/TForm1.h"
 #include "ui/shell/TFrmInicial.h"
@@ -21,9 +23,13 @@
 #include "ui/timing/JanelasCronometragem.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 QStringList ListaJanelas()
 {
@@ -83,6 +89,37 @@ void InstalaGanchosDM(TDM& dm)
         else if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     };
+}
+
+void PreparaAplicacao()
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brasil);
+    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogo : {QStringLiteral("qt"), QStringLiteral("qtbase")}) {
+        auto* traducao = new QTranslator(qApp);
+        if (traducao->load(brasil, catalogo, QStringLiteral("_"), pasta))
+            QCoreApplication::installTranslator(traducao);
+        else
+            delete traducao;
+    }
+    QApplication::setWindowIcon(Imagens::Icone());
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.trevolk.Trevolk"));
+    InstalaPosicaoDasJanelas();
+}
+
+void PreparaPastaDoUsuario()
+{
+    if (!PastaNosDadosDoUsuario())
+        return;
+    const QString banco = PastaPrograma() + QStringLiteral("trevolk.dat");
+    if (QFileInfo::exists(banco) || QFileInfo::exists(PastaPrograma() + QStringLiteral("trevolk.ini")))
+        return;
+    try {
+        Database::criaBanco(banco);
+    } catch (const DbError&) {
+        // Start-up then reports the missing database as usual.
+    }
 }
 
 Inicio::Inicio() = default;
@@ -167,6 +204,8 @@ int Inicia(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Trevolk"));
     QApplication::setQuitOnLastWindowClosed(false);
     EscolhePastaPrograma(QApplication::arguments().mid(1), QApplication::applicationDirPath());
+    PreparaAplicacao();
+    PreparaPastaDoUsuario();
 
     CaixaMensagens caixa;
     Mensagens::instala(&caixa);

@@ -53,5 +53,15 @@ private:
     TForm1* m_principal = nullptr;
 };
 
+// What the application shows of itself on a Linux desk: Qt's own dialogs and
+// buttons in Brazilian Portuguese (Qt's translations), numbers and dates of
+// the widgets in the pt_BR locale, and the program's icon on every window and
+// in the task bar.
+void PreparaAplicacao();
+
+// A program installed system-wide keeps its files in the user's data folder;
+// the first start there finds a new, empty database instead of none.
+void PreparaPastaDoUsuario();
+
 // The program: application, message boxes, program folder, start-up, run.
 int Inicia(int argc, char* argv[]);

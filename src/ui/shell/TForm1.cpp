@@ -41,8 +41,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-// The window's white client area: logo.bmp of the program folder drawn
-// centred, and the backup panel kept in the middle.
+// The window's white client area: logo.bmp of the program folder (or the
+// program's banner when there is none) drawn centred, and the backup panel
+// kept in the middle.
 class AreaLogo : public QWidget {
 public:
     explicit AreaLogo(QWidget* parent)
@@ -63,9 +64,11 @@ protected:
     {
         // The picture is read again on every resize, so a logo put into the
         // program folder shows up without restarting; a file that cannot be
-        // read leaves the area plain.
+        // read (or none) shows the program's banner.
         const QString arquivo = PastaPrograma() + QStringLiteral("logo.bmp");
         m_logo = QFileInfo::exists(arquivo) ? QPixmap(arquivo) : QPixmap();
+        if (m_logo.isNull())
+            m_logo = Imagens::Banner();
         painel->adjustSize();
         painel->move(Principal::PosicaoCentralizada(size(), painel->size()));
         QWidget::resizeEvent(e);

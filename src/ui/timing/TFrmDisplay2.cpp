@@ -30,6 +30,8 @@ TFrmDisplay2::TFrmDisplay2(QWidget* parent)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(947, 650);
+    // Placed on its monitor by Exibe, never centred.
+    setProperty("posicaoPropria", true);
     m_raiz = new QVBoxLayout(this);
     m_raiz->setContentsMargins(0, 0, 0, 0);
     m_raiz->setSpacing(0);
