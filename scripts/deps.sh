@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libarchive-dev libcurl4-openssl-dev
   sqlite3
   postgresql postgresql-client
+  qt6-translations-l10n
 )
 
 missing=()
