@@ -134,6 +134,27 @@ private Q_SLOTS:
         QCOMPARE(amb.mensagens.textos(), QStringList({"A largada da bateria ainda não foi dada!"}));
         QCOMPARE(mostradas.size(), 1);
     }
+
+    // The preview belongs to the list it was asked from: in front of it, and
+    // the list stays where it was.
+    void previaFicaNaFrenteDaLista()
+    {
+        AmbienteDM amb;
+        Corrida c(*amb.dm, 3);
+        Janelas::registra(new TFrmRelatorios);
+        QDialog lista;
+        lista.show();
+        lista.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&lista));
+        QWidget* dono = nullptr;
+        Modal::instala([&](QDialog* d) {
+            if (qobject_cast<QPrintPreviewDialog*>(d))
+                dono = d->parentWidget();
+        });
+        RelatorioOrdemLargada();
+        QCOMPARE(dono, &lista);
+        QVERIFY(lista.isVisible());
+    }
 };
 
 QTEST_MAIN(TestRelatoriosJanela)

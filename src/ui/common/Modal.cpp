@@ -1,5 +1,7 @@
 #include "ui/common/Modal.h"
 
+#include <QApplication>
+
 namespace Modal {
 
 namespace {
@@ -9,6 +11,15 @@ Gancho& gancho()
     return g;
 }
 } // namespace
+
+QWidget* janelaDeOrigem(QWidget* reserva)
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return reserva;
+}
 
 int exibe(QDialog* janela)
 {

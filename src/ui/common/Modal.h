@@ -8,6 +8,11 @@
 
 namespace Modal {
 
+// The window a new dialog belongs to: the modal window on screen, else the
+// active window, else `reserva`. A preview or a question made the child of
+// that window stays in front of it, and the window behind stays where it was.
+QWidget* janelaDeOrigem(QWidget* reserva = nullptr);
+
 // Shows `janela` modally and returns its result (QDialog::Accepted or Rejected).
 int exibe(QDialog* janela);
 

@@ -162,7 +162,7 @@ void Imprime(Tipo tipo)
     if (rtf.isEmpty())
         return;
     QPrinter impressora(QPrinter::HighResolution);
-    QPrintPreviewDialog previa(&impressora);
+    QPrintPreviewDialog previa(&impressora, Modal::janelaDeOrigem());
     previa.setWindowTitle(tipo == Menor ? QStringLiteral("TERMO DE RESPONSABILIDADE - MENOR DE IDADE")
                                         : QStringLiteral("TERMO DE RESPONSABILIDADE"));
     QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,

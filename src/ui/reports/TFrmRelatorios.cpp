@@ -86,7 +86,8 @@ void TFrmRelatorios::Prepara(const Layout& layout, const QString& titulo)
     impressora.setFullPage(true);
     impressora.setDocName(titulo);
 
-    QPrintPreviewDialog previa(&impressora, this);
+    // In front of the list it was asked from, which stays where it was.
+    QPrintPreviewDialog previa(&impressora, Modal::janelaDeOrigem(this));
     previa.setWindowTitle(titulo);
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { imprime(p); });
     // Saving: a PDF document of the same pages.
