@@ -92,8 +92,18 @@ private Q_SLOTS:
         Modal::instala([&](QDialog* d) {
             auto* seletor = qobject_cast<TFrmAbreModelo*>(d);
             QCOMPARE(seletor->windowTitle(), QStringLiteral("Abrir modelo..."));
-            for (int i = 0; i < seletor->documentosList()->count(); ++i)
-                listados << seletor->documentosList()->item(i)->text();
+            QListWidget* lista = seletor->documentosList();
+            for (int i = 0; i < lista->count(); ++i) {
+                listados << lista->item(i)->text();
+                // Each name is shown whole, under its icon, without scrolling.
+                const QRect r = lista->visualItemRect(lista->item(i));
+                const int texto = lista->fontMetrics()
+                                      .boundingRect(QRect(0, 0, r.width(), 10000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                                    lista->item(i)->text())
+                                      .height();
+                QVERIFY2(lista->iconSize().height() + texto <= r.height(), qPrintable(lista->item(i)->text()));
+                QVERIFY(lista->viewport()->rect().contains(r));
+            }
             QVERIFY(seletor->nomeEdit()->text().isEmpty());
             seletor->abrir(); // blank
             seletor->nomeEdit()->setText(kAdulto.toUpper()); // letter case differs

@@ -461,6 +461,20 @@ private Q_SLOTS:
         QCOMPARE(tabelaDa(comLinhas ? m_vazia : m_final),
                  comLinhas ? QStringList{} : QStringList({"1:10", "2:8", "3:6"}));
     }
+
+    // No grid title is cut ("Posição" here, "Tempo de duração" in the heats window).
+    void titulosCabemNasColunas()
+    {
+        abre(m_final);
+        for (QWidget* janela : {static_cast<QWidget*>(m_janela), static_cast<QWidget*>(Janelas::obtem<TFrmBaterias>())}) {
+            const QList<Grade*> grades = janela->findChildren<Grade*>();
+            QVERIFY(!grades.isEmpty());
+            for (Grade* g : grades)
+                for (int c = 0; c < g->model()->columnCount(); ++c)
+                    QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->sectionSizeHint(c),
+                             qPrintable(g->model()->headerData(c, Qt::Horizontal).toString()));
+        }
+    }
 };
 
 QTEST_MAIN(TestJanelaPontuacao)

@@ -16,7 +16,9 @@ Grade::Grade(Dataset* dataset, QWidget* parent)
 void Grade::setColunas(const QList<ColunaGrade>& colunas)
 {
     m_modelo->setColunas(colunas);
+    // A title is never cut: the column is at least as wide as the header
+    // needs for it (bold font, margins).
     for (int i = 0; i < colunas.size(); ++i)
-        setColumnWidth(i, colunas.at(i).largura);
+        setColumnWidth(i, qMax(colunas.at(i).largura, horizontalHeader()->sectionSizeHint(i)));
     selecionaLinhaAtual();
 }

@@ -28,7 +28,7 @@ TFrmAbreModelo::TFrmAbreModelo(QWidget* parent)
     m_documentosList->setResizeMode(QListView::Adjust);
     m_documentosList->setMovement(QListView::Static);
     m_documentosList->setWordWrap(true);
-    m_documentosList->setGridSize(QSize(120, 72));
+    m_documentosList->setGridSize(QSize(140, 72));
     m_documentosList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     documentoLabel->setBuddy(m_documentosList);
 
@@ -95,7 +95,23 @@ void TFrmAbreModelo::carrega()
             m_documentosList->addItem(
                 new QListWidgetItem(icone, modelos.valor(i, QStringLiteral("descricao")).toString()));
     });
+    ajustaGrade();
     m_nomeEdit->setFocus();
+}
+
+// Every name shown whole: the cells grow to the tallest wrapped name.
+void TFrmAbreModelo::ajustaGrade()
+{
+    const int largura = 140;
+    const QFontMetrics fm(m_documentosList->font());
+    int alturaTexto = fm.height();
+    for (int i = 0; i < m_documentosList->count(); ++i)
+        alturaTexto = qMax(alturaTexto, fm.boundingRect(QRect(0, 0, largura - 12, 10000),
+                                                         Qt::AlignHCenter | Qt::TextWordWrap,
+                                                         m_documentosList->item(i)->text())
+                                            .height());
+    m_documentosList->setTextElideMode(Qt::ElideNone);
+    m_documentosList->setGridSize(QSize(largura, m_documentosList->iconSize().height() + alturaTexto + 16));
 }
 
 void TFrmAbreModelo::itemClicado(QListWidgetItem* item)

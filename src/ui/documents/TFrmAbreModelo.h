@@ -30,6 +30,7 @@ protected:
 private:
     void itemClicado(QListWidgetItem* item);
 
+    void ajustaGrade();
     QListWidget* m_documentosList;
     QLineEdit* m_nomeEdit;
     QPushButton* m_abrirButton;
