@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -367,6 +368,72 @@ private Q_SLOTS:
         QTest::keyClick(d2, Qt::Key_Escape);
         QVERIFY(!d2->isVisible());
         QVERIFY(!d2->timer()->isActive());
+    }
+
+    // With the timing window modal, the display neither takes the focus when
+    // shown or ticking, nor hands its keys to the operator's windows: Esc on
+    // it closes the display alone.
+    void escNoDisplayFechaSoODisplay()
+    {
+        Janela j;
+        j.w->hide();
+        j.w->setWindowModality(Qt::ApplicationModal);
+        j.w->show();
+        j.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(j.w));
+        auto* d2 = new TFrmDisplay2;
+        Janelas::registra(d2);
+        d2->Exibe();
+        QVERIFY(QTest::qWaitForWindowExposed(d2));
+        d2->Tick();
+        QCOMPARE(QApplication::activeWindow(), j.w);
+        QTest::keyClick(d2->windowHandle(), Qt::Key_F1); // would start the heat in the timing window
+        QTest::keyClick(d2->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!d2->isVisible());
+        QVERIFY(j.w->isVisible());
+        QVERIFY(!j.w->lancarButton()->isEnabled());
+        j.w->setWindowModality(Qt::NonModal);
+    }
+
+    // A reload while the operator sits on an older passing keeps the
+    // selection, the scroll position and the focus in the grid; on the newest
+    // row the grid follows the top and the focus returns to the number field.
+    void recargaMantemOQueOOperadorOlha()
+    {
+        Janela j;
+        j.largada();
+        for (int i = 0; i < 40; ++i) {
+            j.w->numeroEdit()->setText(i % 2 ? "7" : "8");
+            j.w->LancarClick();
+        }
+        GradeCorrida* h = j.w->historicoGrade();
+        Historico& hist = j.w->cronometragem().historico();
+        h->setFocus();
+        QTest::keyClick(h, Qt::Key_PageDown);
+        QTest::keyClick(h, Qt::Key_Down);
+        const int linha = h->currentIndex().row();
+        QVERIFY(linha > 1);
+        const qint64 escolhida = hist.chave(linha).id;
+        const int rolagem = h->verticalScrollBar()->value();
+        QVERIFY(rolagem > 0);
+        // A correction from another workstation (the oldest passing goes):
+        // everything is read again.
+        j.c.db.executa("delete from tempos where id=?", {hist.chave(hist.quantidade() - 1).id});
+        j.w->Carregar();
+        QCOMPARE(hist.chave(hist.linhaAtual()).id, escolhida);
+        QCOMPARE(h->currentIndex().row(), hist.linhaAtual());
+        QCOMPARE(h->verticalScrollBar()->value(), rolagem);
+        QVERIFY(h->hasFocus());
+        // Keys still move the selection from there.
+        QTest::keyClick(h, Qt::Key_Down);
+        QCOMPARE(hist.linhaAtual(), linha + 1);
+
+        QTest::keyClick(h, Qt::Key_Home);
+        QCOMPARE(hist.linhaAtual(), 0);
+        j.c.db.executa("delete from tempos where id=?", {hist.chave(hist.quantidade() - 1).id});
+        j.w->Carregar();
+        QCOMPARE(h->verticalScrollBar()->value(), 0);
+        QVERIFY(j.w->numeroEdit()->hasFocus());
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 GradeLeitura::GradeLeitura(QWidget* parent)
     : QTableView(parent)
@@ -31,7 +32,25 @@ void GradeLeitura::vincula(QAbstractItemModel* modelo, std::function<int()> atua
     m_atual = std::move(atual);
     m_defineAtual = std::move(defineAtual);
     setModel(modelo);
-    connect(modelo, &QAbstractItemModel::modelReset, this, &GradeLeitura::selecionaLinhaAtual);
+    // A reload keeps what the operator looks at: the selection (the model
+    // finds its row again), the scroll position and the focus; on the first
+    // (newest) row the grid follows the top as before.
+    connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_rolagem = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    });
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+        const int linha = m_atual ? m_atual() : -1;
+        if (linha <= 0) {
+            selecionaLinhaAtual();
+            return;
+        }
+        updateGeometries();
+        horizontalScrollBar()->setValue(m_rolagem.x());
+        verticalScrollBar()->setValue(m_rolagem.y());
+        m_mantemRolagem = true;
+        selecionaLinhaAtual();
+        m_mantemRolagem = false;
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& indice) {
         if (m_sincronizando || !indice.isValid())
             return;
@@ -52,7 +71,8 @@ void GradeLeitura::selecionaLinhaAtual()
     } else {
         const QModelIndex indice = model()->index(linha, qMax(0, currentIndex().column()));
         selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(indice);
+        if (!m_mantemRolagem)
+            scrollTo(indice);
     }
     m_sincronizando = false;
 }

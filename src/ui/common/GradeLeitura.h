@@ -5,6 +5,7 @@
 // and a printable key typed in it handed on (caractereDigitado) instead of
 // moving the selection.
 
+#include <QPoint>
 #include <QTableView>
 #include <functional>
 
@@ -33,4 +34,6 @@ private:
     std::function<int()> m_atual;
     std::function<void(int)> m_defineAtual;
     bool m_sincronizando = false;
+    bool m_mantemRolagem = false;
+    QPoint m_rolagem;
 };

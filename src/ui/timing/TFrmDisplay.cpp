@@ -59,7 +59,7 @@ TFrmDisplay::TFrmDisplay(QWidget* parent)
 
     connect(&m_cronometragem, &Cronometragem::paineisMudaram, this, &TFrmDisplay::atualizaPaineis);
     connect(&m_cronometragem, &Cronometragem::ativaMudou, this, &TFrmDisplay::ativaMudou);
-    connect(&m_cronometragem, &Cronometragem::carregado, this, &TFrmDisplay::focaNumero);
+    connect(&m_cronometragem, &Cronometragem::carregado, this, &TFrmDisplay::focaNumeroAposRecarga);
     // The heats list shows the start just given.
     connect(&m_cronometragem, &Cronometragem::bateriaMudou, this, [](qint64 id) {
         Dataset& baterias = DM().TBaterias;
@@ -314,6 +314,16 @@ void TFrmDisplay::focaNumero()
 {
     if (isVisible())
         m_numeroEdit->setFocus();
+}
+
+void TFrmDisplay::focaNumeroAposRecarga()
+{
+    // An operator choosing a passing or a car in a grid keeps the focus there
+    // while the standings reload; on the newest (first) row it comes back here.
+    for (GradeCorrida* g : {m_historicoGrade, m_classificacaoGrade})
+        if (g && g->hasFocus() && g->currentIndex().row() > 0)
+            return;
+    focaNumero();
 }
 
 void TFrmDisplay::digitadoNaGrade(const QString& texto)

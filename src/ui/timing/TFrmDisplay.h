@@ -75,6 +75,7 @@ private:
     // The decoder's passings go to this heat while timing is active and the window is shown.
     void ligaDecodificador(bool liga);
     void focaNumero();
+    void focaNumeroAposRecarga();
     void digitadoNaGrade(const QString& texto);
     TFrmAlteraHistorico* janelaAltera();
     TFrmTempos* janelaTempos();

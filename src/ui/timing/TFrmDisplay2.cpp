@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -32,6 +33,10 @@ TFrmDisplay2::TFrmDisplay2(QWidget* parent)
     resize(947, 650);
     // Placed on its monitor by Exibe, never centred.
     setProperty("posicaoPropria", true);
+    // Showing it never takes the focus from the operator; a click gives it the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFrmDisplay2::acompanhaJanelaModal);
     m_raiz = new QVBoxLayout(this);
     m_raiz->setContentsMargins(0, 0, 0, 0);
     m_raiz->setSpacing(0);
@@ -106,7 +111,40 @@ void TFrmDisplay2::Exibe()
     if (isVisible())
         hide(); // shown again: placed and reset as on the first showing
     show();
+    acompanhaJanelaModal();
     raise();
+}
+
+// The operator's modal windows (the timing window, the heats window) would
+// block the display, and Qt hands the keys pressed on a blocked window to the
+// modal one: Esc on the display closed the timing window. The display belongs
+// to the modal window on screen instead, so it is never blocked and its keys
+// stay its own.
+void TFrmDisplay2::acompanhaJanelaModal()
+{
+    QWindow* propria = windowHandle();
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!propria || !modal || modal == propria || propria->transientParent() == modal)
+        return;
+    propria->setTransientParent(modal);
+}
+
+bool TFrmDisplay2::event(QEvent* e)
+{
+    // No shortcut of another window fires from here.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void TFrmDisplay2::keyPressEvent(QKeyEvent* e)
+{
+    // Esc closes the display alone; every other key stops here.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier)
+        reject();
+    e->accept();
 }
 
 void TFrmDisplay2::criaGrade()

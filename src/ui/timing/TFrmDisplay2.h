@@ -42,11 +42,14 @@ public:
     QLabel* rotuloMelhorVolta() const { return m_melhorVoltaRotulo; }
 
 protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void acompanhaJanelaModal();
     void atualizaPaineis();
     void criaGrade();
     // The largest font (up to 16 points) with which the standings fit the width.
