@@ -336,13 +336,16 @@ private Q_SLOTS:
         QCOMPARE(cr.paineis().adicionais, QStringLiteral("03"));
         QVERIFY(!cr.paineis().provaConcluida);
         // Not started: "00".
-        const EstadoVoltasAdicionais semLargada = VerVoltasAdicionais(c.db, Bateria(), 5, true);
+        const EstadoVoltasAdicionais semLargada = VerVoltasAdicionais(c.db, Bateria(), 5, 1, true);
         QCOMPARE(semLargada.texto, QStringLiteral("00"));
     }
 
-    void retardatarioAntecipaAUltimaVolta()
+    // A lapped car crossing the line first after the end never brings the
+    // end forward: the additional laps count from the leader's first lap
+    // after the end, and the leader drives them all.
+    void retardatarioNaoAntecipaAUltimaVolta()
     {
-        CorridaTeste c;
+        CorridaTeste c; // 20 minutes and 2 additional laps
         c.inscreve("Líder", "1", 1);
         c.inscreve("Atrasado", "2", 2);
         c.iniciaEmT0();
@@ -353,13 +356,17 @@ private Q_SLOTS:
             cr.Lancar("1", c.em(volta * 60000));
         cr.Lancar("2", c.em(60000 + 5000));
         cr.TickRelogio(c.em(20 * 60000 + 1000));
-        // The lapped car crosses first after the end (its lap 2): the last lap is 2 + 2.
-        cr.Lancar("2", c.em(20 * 60000 + 10000));
-        cr.Lancar("1", c.em(20 * 60000 + 30000));
+        cr.Lancar("2", c.em(20 * 60000 + 10000)); // the lapped car's lap 2, first after the end
+        cr.Lancar("1", c.em(20 * 60000 + 30000)); // the leader's lap 20 opens the count
         QVERIFY(c.ctx.voltasAdicionaisAtivas());
         cr.Carregar();
-        QCOMPARE(cr.paineis().adicionais, QStringLiteral("00"));
+        QCOMPARE(cr.paineis().adicionais, QStringLiteral("02"));
+        QVERIFY(!cr.paineis().provaConcluida);
+        for (int volta = 21; volta <= 23; ++volta)
+            QCOMPARE(cr.Lancar("1", c.em(volta * 60000 + 30000)), Cronometragem::Lancamento::Lancado);
+        QVERIFY(c.amb.mensagens.textos().isEmpty());
         QVERIFY(cr.paineis().provaConcluida);
+        QCOMPARE(cr.Lancar("1", c.em(24 * 60000 + 30000)), Cronometragem::Lancamento::Recusado);
     }
 
     void exibirZeraPaineisELeOpcoes_data()

@@ -133,6 +133,24 @@ private Q_SLOTS:
         QVERIFY(cr.historico().passagem(0).vermelha());
     }
 
+    // "12a" is the car inscribed as "12A", in lap entry and in the edit of a passing.
+    void numeroEmOutraCaixa()
+    {
+        CorridaTeste c;
+        const qint64 a = c.inscreve("Ana", "12A", 1);
+        c.iniciaEmT0();
+        Cronometragem cr;
+        cr.Exibe();
+        QCOMPARE(cr.Lancar("12a", c.em(60000)), Cronometragem::Lancamento::Lancado);
+        QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas({{1, 60000, 0}}));
+        QCOMPARE(cr.classificacao().atual()->idPilotoBateria, a);
+        QCOMPARE(cr.paineis().voltas, TextoContador(1));
+        const qint64 sem = cr.LancarVolta("", c.em(120000)).id;
+        QCOMPARE(cr.AlteraPassagem(sem, 0, "10/03/2024 14:02:00", "12a", c.em(3600000)), Cronometragem::Campo::Nenhum);
+        QVERIFY(c.amb.mensagens.textos().isEmpty());
+        QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas({{1, 60000, 0}, {2, 60000, 0}}));
+    }
+
     void campoVazioNaoGravaNada()
     {
         CorridaTeste c;
@@ -249,6 +267,50 @@ private Q_SLOTS:
         // CorrigeVoltas of a passing without driver changes nothing.
         cr.CorrigeVoltas(0);
         QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas({{1, 120000, 0}, {1, 10000, 2}}));
+    }
+
+    // After any correction the car's passings obey the minimum lap time again:
+    // an assignment, an edit or a removal never leaves a lap shorter than it,
+    // and a passing that is no longer too soon counts.
+    void correcaoAplicaOTempoMinimo_data()
+    {
+        QTest::addColumn<QString>("correcao");
+        QTest::addColumn<QVector<Linha>>("esperado");
+        // Laps at 1:00 and 2:00; a passing without driver at 1:02.485.
+        QTest::newRow("atribuição da passagem sem piloto (1:02)")
+            << "atribui" << QVector<Linha>{{1, 60000, 0}, {1, 2000, 2}, {2, 60000, 0}};
+        QTest::newRow("a primeira volta passa para 1:55")
+            << "altera" << QVector<Linha>{{1, 115000, 0}, {1, 5000, 2}};
+        QTest::newRow("remoção da primeira volta") << "remove" << QVector<Linha>{{1, 62485, 0}, {2, 57515, 0}};
+    }
+    void correcaoAplicaOTempoMinimo()
+    {
+        QFETCH(QString, correcao);
+        QFETCH(QVector<Linha>, esperado);
+        CorridaTeste::Config cfg;
+        cfg.tempoMinimo = 30000;
+        CorridaTeste c(cfg);
+        const qint64 a = c.inscreve("Ana", "7", 1);
+        c.iniciaEmT0();
+        Cronometragem cr;
+        cr.Exibe();
+        const qint64 primeira = cr.LancarVolta("7", c.em(60000)).id;
+        const qint64 sem = cr.LancarVolta(correcao == "remove" ? "7" : "", c.em(62485)).id;
+        cr.LancarVolta("7", c.em(120000));
+        if (correcao == "atribui") {
+            QCOMPARE(cr.AlteraPassagem(sem, 0, "10/03/2024 14:01:02", "7", c.em(3600000)),
+                     Cronometragem::Campo::Nenhum);
+        } else if (correcao == "altera") {
+            QCOMPARE(cr.AlteraPassagem(primeira, a, "10/03/2024 14:01:55", "7", c.em(3600000)),
+                     Cronometragem::Campo::Nenhum);
+        } else {
+            selecionaPassagem(cr, primeira);
+            c.amb.mensagens.responde(Resposta::Sim);
+            QVERIFY(cr.RemoveVolta());
+        }
+        QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas(esperado));
+        // No lap shorter than the minimum is ever the best lap.
+        QVERIFY(cr.classificacao().linha(0).melhorTempo >= 30000);
     }
 
     void corrigeVoltasDevolveALargadaAoInicio()

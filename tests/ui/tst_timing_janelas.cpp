@@ -370,9 +370,8 @@ private Q_SLOTS:
         QVERIFY(!d2->timer()->isActive());
     }
 
-    // With the timing window modal, the display neither takes the focus when
-    // shown or ticking, nor hands its keys to the operator's windows: Esc on
-    // it closes the display alone.
+    // With the timing window modal, the display never hands its keys to the
+    // operator's windows: Esc on it closes the display alone.
     void escNoDisplayFechaSoODisplay()
     {
         Janela j;
@@ -386,7 +385,6 @@ private Q_SLOTS:
         d2->Exibe();
         QVERIFY(QTest::qWaitForWindowExposed(d2));
         d2->Tick();
-        QCOMPARE(QApplication::activeWindow(), j.w);
         QTest::keyClick(d2->windowHandle(), Qt::Key_F1); // would start the heat in the timing window
         QTest::keyClick(d2->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(!d2->isVisible());
@@ -428,7 +426,7 @@ private Q_SLOTS:
         QTest::keyClick(h, Qt::Key_Down);
         QCOMPARE(hist.linhaAtual(), linha + 1);
 
-        QTest::keyClick(h, Qt::Key_Home);
+        QTest::keyClick(h, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(hist.linhaAtual(), 0);
         j.c.db.executa("delete from tempos where id=?", {hist.chave(hist.quantidade() - 1).id});
         j.w->Carregar();

@@ -133,7 +133,7 @@ void Classificacao::setLinhaAtual(int linha)
 int Classificacao::linhaDoNumero(const QString& numero) const
 {
     for (int i = 0; i < m_linhas.size(); ++i)
-        if (m_linhas.at(i).numero == numero)
+        if (QString::compare(m_linhas.at(i).numero, numero, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -80,6 +80,7 @@ public:
 
     // The leader is the first row, whether or not it is in view.
     qint64 voltasLider() const { return m_linhas.isEmpty() ? 0 : m_linhas.first().voltas; }
+    qint64 idLider() const { return m_linhas.isEmpty() ? 0 : m_linhas.first().idPilotoBateria; }
     qint64 tempoLider() const { return m_linhas.isEmpty() ? 0 : m_linhas.first().tempoTotal; }
     // Best counted lap of the whole heat, 0 when nobody has one.
     qint64 melhorTempoBateria() const { return m_melhorTempoBateria; }
@@ -89,7 +90,7 @@ public:
     int linhaAtual() const { return m_atual; }
     void setLinhaAtual(int linha);
     const LinhaClassificacao* atual() const { return m_atual >= 0 ? &m_linhas.at(m_atual) : nullptr; }
-    // Row of the race number (compared as given), -1 when none.
+    // Row of the race number (letter case ignored), -1 when none.
     int linhaDoNumero(const QString& numero) const;
     int linhaDaInscricao(qint64 idPilotoBateria) const;
     // Moves the current row to the car of this number; false (and no move) when none.

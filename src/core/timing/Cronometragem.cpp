@@ -185,7 +185,8 @@ void Cronometragem::Carregar()
     const LinhaClassificacao* atual = classificacao().atual();
     m_paineis.voltas = TextoContador(atual ? atual->voltas : 0);
     const EstadoVoltasAdicionais va =
-        VerVoltasAdicionais(db, b, classificacao().voltasLider(), m_contexto->voltasAdicionaisAtivas());
+        VerVoltasAdicionais(db, b, classificacao().voltasLider(), classificacao().idLider(),
+                            m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     Q_EMIT paineisMudaram();

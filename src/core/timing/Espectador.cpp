@@ -52,7 +52,8 @@ void Espectador::Carregar(const Bateria& bateria)
     dados().Carregar(db, bateria);
     const Classificacao& c = classificacao();
     m_paineis.voltas = TextoContador(c.atual() ? c.atual()->voltas : 0);
-    const EstadoVoltasAdicionais va = VerVoltasAdicionais(db, bateria, c.voltasLider(), m_contexto->voltasAdicionaisAtivas());
+    const EstadoVoltasAdicionais va =
+        VerVoltasAdicionais(db, bateria, c.voltasLider(), c.idLider(), m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     // The fastest lap of the heat; among cars sharing it, the one lowest in

@@ -25,17 +25,20 @@ EstadoRelogio RelogioEspectador(const Bateria& bateria, DataHora agora)
 }
 
 EstadoVoltasAdicionais VerVoltasAdicionais(Database& db, const Bateria& bateria, qint64 voltasLider,
-                                           bool voltasAdicionaisAtivas)
+                                           qint64 inscricaoLider, bool voltasAdicionaisAtivas)
 {
     if (!bateria.iniciada())
         return {QStringLiteral("00"), false};
     const EstadoVoltasAdicionais semContagem{TextoContador(bateria.voltasAdicionais()), false};
-    // Before the leader's crossing after the time was up the lowest lap is
-    // not used, so it is not even looked for.
-    if (!voltasAdicionaisAtivas)
+    // Before the leader's crossing after the time was up the first lap after
+    // the end is not used, so it is not even looked for.
+    if (!voltasAdicionaisAtivas || inscricaoLider <= 0)
         return semContagem;
-    const QVariant v = db.valor(QStringLiteral("select min(volta) as v from ctempos where idbateria=? and data>=?"),
-                                {bateria.id, bateria.fimProgramado()});
+    // The first lap the leader completed after the scheduled end; a lapped
+    // car crossing the line first never brings the end forward.
+    const QVariant v = db.valor(QStringLiteral("select min(volta) from tempos where idpilotobateria=? and tipo=0 "
+                                               "and volta>0 and data>=?"),
+                                {inscricaoLider, bateria.fimProgramado()});
     if (v.isNull())
         return semContagem;
     const qint64 ultimaVolta = v.toLongLong() + bateria.voltasAdicionais();

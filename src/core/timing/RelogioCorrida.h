@@ -24,10 +24,10 @@ struct EstadoVoltasAdicionais {
 };
 
 // The additional-laps counter. Once the leader has crossed the line after the
-// time was up (`voltasAdicionaisAtivas`), the last lap is the lowest lap
-// number recorded since the scheduled end plus the heat's additional laps,
-// and the counter shows how many laps the leader still has to run; past the
-// last lap the race is over. Otherwise it shows the heat's additional laps.
-// `voltasLider` is the leader's lap count.
+// time was up (`voltasAdicionaisAtivas`), the last lap is the first lap the
+// leader (`inscricaoLider`) completed after the scheduled end plus the heat's
+// additional laps, and the counter shows how many laps the leader still has
+// to run; past the last lap the race is over. Otherwise it shows the heat's
+// additional laps. `voltasLider` is the leader's lap count.
 EstadoVoltasAdicionais VerVoltasAdicionais(Database& db, const Bateria& bateria, qint64 voltasLider,
-                                           bool voltasAdicionaisAtivas);
+                                           qint64 inscricaoLider, bool voltasAdicionaisAtivas);

@@ -8,7 +8,11 @@
 
 qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
 {
-    return db.valor(QStringLiteral("select id from pilotosbateria where numero=? and idbateria=? order by id"),
+    // "12a" is the car inscribed as "12A", as the inscription window sees it.
+    const Dialeto& d = db.dialeto();
+    return db.valor(QStringLiteral("select id from pilotosbateria where ") + d.dobraCaixa(QStringLiteral("numero")) +
+                        QStringLiteral("=") + d.dobraCaixa(QStringLiteral("?")) +
+                        QStringLiteral(" and idbateria=? order by id"),
                     {numero, bateria})
         .toLongLong();
 }
@@ -128,7 +132,8 @@ void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao)
     if (inscricao <= 0 || !bateria.inicio)
         return;
     const DataHora inicio = *bateria.inicio;
-    db.executa(QStringLiteral("update tempos set data=? where volta=0 and idpilotobateria=?"), {inicio, inscricao});
+    db.executa(QStringLiteral("update tempos set data=? where volta=0 and tipo=0 and idpilotobateria=?"),
+               {inicio, inscricao});
 
     struct Linha {
         qint64 id;
@@ -148,20 +153,26 @@ void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao)
                            q.value(3).toLongLong(), q.value(4).toInt()});
     }
 
+    // In time order every passing obeys the minimum lap time again: sooner
+    // than the minimum after the car's last counted passing it is recorded
+    // but not counted (kind 2, sharing that lap's number), otherwise it is
+    // the next lap, timed from the last counted passing.
     qint64 voltas = 0;
     DataHora anterior = inicio;
     for (const Linha& l : linhas) {
-        qint64 volta = l.volta;
-        qint64 tempo = l.tempo;
-        if (l.tipo == VoltaContada) {
-            volta = ++voltas;
-            tempo = qMin<qint64>(MilissegundosEntre(anterior, l.data), std::numeric_limits<qint32>::max());
-            anterior = l.data;
-        } else {
+        const qint64 tempo = qMin<qint64>(MilissegundosEntre(anterior, l.data), std::numeric_limits<qint32>::max());
+        int tipo = VoltaContada;
+        qint64 volta;
+        if (tempo < bateria.tempoMinimo) {
+            tipo = AbaixoDoMinimo;
             volta = voltas;
+        } else {
+            volta = ++voltas;
+            anterior = l.data;
         }
-        if (volta != l.volta || tempo != l.tempo)
-            db.executa(QStringLiteral("update tempos set volta=?, tempo=? where id=?"), {volta, tempo, l.id});
+        if (volta != l.volta || tempo != l.tempo || tipo != l.tipo)
+            db.executa(QStringLiteral("update tempos set volta=?, tempo=?, tipo=? where id=?"),
+                       {volta, tempo, tipo, l.id});
     }
 }
 

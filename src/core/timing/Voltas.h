@@ -55,10 +55,11 @@ PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria,
                                            DataHora instante);
 
 // Renumbers and re-times the laps of one inscription after a correction: the
-// start row takes the heat's start instant; the counted laps, in time order,
-// are numbered 1, 2, 3... and each is timed from the previous counted lap
-// (the first from the start); a passing below the minimum lap time takes the
-// number of the last counted lap before it and keeps its time. Inscription 0
+// start row takes the heat's start instant; then, in time order, each passing
+// sooner than the minimum lap time after the last counted one (the start for
+// the first) is a passing below the minimum (kind 2, the number of the last
+// counted lap), any other is the next counted lap; both are timed from the
+// last counted passing. Inscription 0
 // (a passing without driver) changes nothing. Runs inside the caller's
 // transaction when there is one.
 void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao);
