@@ -169,7 +169,8 @@ private Q_SLOTS:
         Grade* g = m_janela->grade();
         QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Posição"));
         QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Pontuação"));
-        QCOMPARE(g->columnWidth(0), 45);
+        // 45 wide, or wider when the bold title needs it (a title is never cut).
+        QCOMPARE(g->columnWidth(0), qMax(45, g->horizontalHeader()->sectionSizeHint(0)));
         QCOMPARE(g->horizontalHeader()->defaultAlignment(), Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(g->model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                  Qt::Alignment(Qt::AlignRight));
