@@ -139,7 +139,7 @@ private Q_SLOTS:
         CorridaTeste c;
         const qint64 a = c.inscreve("Ana", "12A", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         QCOMPARE(cr.Lancar("12a", c.em(60000)), Cronometragem::Lancamento::Lancado);
         QCOMPARE(textoLinhas(passagens(c, a)), textoLinhas({{1, 60000, 0}}));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         CorridaTeste c(cfg);
         const qint64 a = c.inscreve("Ana", "7", 1);
         c.iniciaEmT0();
-        Cronometragem cr;
+        Cronometragem cr(c.ctx);
         cr.Exibe();
         const qint64 primeira = cr.LancarVolta("7", c.em(60000)).id;
         const qint64 sem = cr.LancarVolta(correcao == "remove" ? "7" : "", c.em(62485)).id;

@@ -132,7 +132,7 @@ void CorrigeVoltas(Database& db, const Bateria& bateria, qint64 inscricao)
     if (inscricao <= 0 || !bateria.inicio)
         return;
     const DataHora inicio = *bateria.inicio;
-    db.executa(QStringLiteral("update tempos set data=? where volta=0 and tipo=0 and idpilotobateria=?"),
+    db.executa(QStringLiteral("update tempos set data=? where volta=0 and coalesce(tipo, 0)<>2 and idpilotobateria=?"),
                {inicio, inscricao});
 
     struct Linha {
