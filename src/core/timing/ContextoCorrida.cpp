@@ -38,7 +38,8 @@ void ContextoCorrida::Carregar()
 
 EstadoVoltasAdicionais ContextoCorrida::voltasAdicionais()
 {
-    return VerVoltasAdicionais(*m_db, bateriaOuErro(), classificacao().voltasLider(), m_voltasAdicionais);
+    return VerVoltasAdicionais(*m_db, bateriaOuErro(), classificacao().voltasLider(), classificacao().idLider(),
+                               m_voltasAdicionais);
 }
 
 ContextoCorrida::Situacao ContextoCorrida::SituacaoEm(DataHora instante)
