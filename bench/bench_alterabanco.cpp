@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -35,13 +36,20 @@ QByteArray scriptLongo(qsizetype alvo)
     return s;
 }
 
-double mede(const QString& caminho, int* comandos)
+// Wall-clock and processor milliseconds: on a busy machine the second is
+// what the work itself costs.
+struct Tempo {
+    double parede = 0, cpu = 0;
+};
+
+Tempo mede(const QString& caminho, int* comandos)
 {
     QElapsedTimer t;
     t.start();
+    const std::clock_t c0 = std::clock();
     const QStringList linhas = AlteraBanco::LeArquivo(caminho);
     *comandos = int(AlteraBanco::Comandos(linhas).size());
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC};
 }
 
 } // namespace
@@ -64,11 +72,13 @@ int main(int argc, char** argv)
             return 1;
         f.close();
         int comandos = 0;
-        double melhor = 1e18;
-        for (int i = 0; i < 3; ++i)
-            melhor = qMin(melhor, mede(caminho, &comandos));
-        std::printf("%-32s %6.1f MB %8d statements %9.1f ms (best of 3)\n", c.nome, double(texto.size()) / 1048576.0,
-                    comandos, melhor);
+        Tempo melhor{1e18, 1e18};
+        for (int i = 0; i < 3; ++i) {
+            const Tempo t = mede(caminho, &comandos);
+            melhor = {qMin(melhor.parede, t.parede), qMin(melhor.cpu, t.cpu)};
+        }
+        std::printf("%-32s %6.1f MB %8d statements %9.1f ms wall %9.1f ms cpu (best of 3)\n", c.nome,
+                    double(texto.size()) / 1048576.0, comandos, melhor.parede, melhor.cpu);
     }
     return 0;
 }

@@ -17,23 +17,37 @@ class Divisor {
 public:
     void adiciona(QStringView texto)
     {
-        for (const QChar c : texto) {
+        const QChar* p = texto.data();
+        const QChar* const fim = p + texto.size();
+        while (p < fim) {
             if (!m_aspas.isNull()) {
-                if (c == m_aspas) {
+                // Quoted text goes as it is, up to the closing quote.
+                const QChar* q = p;
+                while (q < fim && *q != m_aspas && *q != QLatin1Char('\''))
+                    ++q;
+                m_comando.append(p, q - p);
+                p = q;
+                if (p == fim)
+                    break;
+                if (*p == m_aspas) {
                     m_comando += QLatin1Char('\'');
                     m_aspas = QChar();
                     m_fimAspas = m_comando.size();
-                } else if (c == QLatin1Char('\'')) {
+                } else {
                     // An apostrophe inside a double-quoted text stays one.
                     m_comando += QStringLiteral("''");
-                } else {
-                    m_comando += c;
                 }
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                ++p;
+                continue;
+            }
+            const QChar c = *p;
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
                 m_aspas = c;
                 m_comando += QLatin1Char('\'');
+                ++p;
             } else if (c == QLatin1Char(';')) {
                 m_completo = true;
+                ++p;
             } else if (c == QLatin1Char(' ')) {
                 if (m_comando.endsWith(QLatin1String(" go")) && m_comando.size() - 3 >= m_fimAspas) {
                     // " go ": the word goes, one space stays.
@@ -42,8 +56,24 @@ public:
                 } else if (!m_comando.endsWith(QLatin1Char(' '))) {
                     m_comando += c;
                 }
+                ++p;
             } else {
-                m_comando += c.toLower();
+                // A run of ordinary characters, in lower case.
+                const QChar* q = p;
+                while (q < fim && *q != QLatin1Char(' ') && *q != QLatin1Char(';') && *q != QLatin1Char('\'') &&
+                       *q != QLatin1Char('"'))
+                    ++q;
+                const qsizetype inicio = m_comando.size();
+                m_comando.append(p, q - p);
+                QChar* d = m_comando.data() + inicio;
+                for (QChar* e = m_comando.data() + m_comando.size(); d < e; ++d) {
+                    const char16_t u = d->unicode();
+                    if (u >= u'A' && u <= u'Z')
+                        *d = QChar(char16_t(u + 32));
+                    else if (u > 127)
+                        *d = d->toLower();
+                }
+                p = q;
             }
         }
     }
