@@ -10,6 +10,8 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libarchive-dev libcurl4-openssl-dev
   sqlite3
   postgresql postgresql-client
+  cups-client xdg-utils
+  poppler-utils unrtf python3 python3-openpyxl
 )
 
 missing=()

@@ -3,22 +3,20 @@
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
 #include "core/documents/Rtf.h"
+#include "core/documents/TermoImpresso.h"
 #include "core/documents/Termos.h"
 #include "core/registrations/Pilotos.h"
-#include "ui/common/Modal.h"
+#include "ui/reports/TFrmRelatorios.h"
+#include "ui/shell/Janelas.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextDocument>
+#include <memory>
 
 namespace Termo {
 
 namespace {
-
-const char* const kTituloPrograma = "Trevolk - Sistema de Cronometragem";
 
 // The filled document of the current inscription, or an empty text after a
 // refused step (its message already shown).
@@ -51,49 +49,12 @@ QString documento(Tipo tipo)
 
 void Desenha(const QString& rtf, QPrinter* impressora)
 {
-    impressora->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    impressora->setFullPage(true);
+    impressora->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(impressora);
     if (!painter.isActive())
         return;
-    // Design pixels of a 96-dpi page, as the report layouts use.
-    const QRectF area = impressora->pageLayout().paintRectPixels(impressora->resolution());
-    const double escala = impressora->resolution() / 96.0;
-    const QSizeF pagina(area.width() / escala, area.height() / escala);
-    const double rodape = 24;
-
-    QTextDocument doc;
-    doc.setDocumentMargin(0);
-    doc.setHtml(ParaHtml(LeRtf(rtf)));
-    // The text box sits 32 in from the left and 32 down, 649 wide.
-    doc.setTextWidth(649);
-    const double alturaTexto = pagina.height() - 32 - rodape - 8;
-    doc.setPageSize(QSizeF(649, alturaTexto));
-    const int paginas = qMax(1, doc.pageCount());
-
-    // 8 points on the 96-dpi design page (the painter is already scaled to it).
-    QFont fonteRodape(QStringLiteral("Courier New"));
-    fonteRodape.setPixelSize(11);
-    for (int p = 0; p < paginas; ++p) {
-        if (p > 0)
-            impressora->newPage();
-        painter.save();
-        painter.scale(escala, escala);
-        painter.save();
-        painter.translate(32, 32 - p * alturaTexto);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, p * alturaTexto, 649, alturaTexto);
-        painter.setClipRect(ctx.clip);
-        doc.documentLayout()->draw(&painter, ctx);
-        painter.restore();
-        painter.setFont(fonteRodape);
-        const QRectF linhaRodape(0, pagina.height() - rodape, pagina.width(), rodape);
-        painter.drawLine(linhaRodape.topLeft(), linhaRodape.topRight());
-        painter.drawText(linhaRodape, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kTituloPrograma));
-        painter.drawText(linhaRodape, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Página %1 de %2").arg(p + 1).arg(paginas));
-        painter.restore();
-    }
+    ImpressoDeTermo(rtf, QString())->desenha(painter, *impressora);
 }
 
 void Imprime(Tipo tipo)
@@ -101,13 +62,16 @@ void Imprime(Tipo tipo)
     const QString rtf = documento(tipo);
     if (rtf.isEmpty())
         return;
-    QPrinter impressora(QPrinter::HighResolution);
-    QPrintPreviewDialog previa(&impressora);
-    previa.setWindowTitle(tipo == Menor ? QStringLiteral("TERMO DE RESPONSABILIDADE - MENOR DE IDADE")
-                                        : QStringLiteral("TERMO DE RESPONSABILIDADE"));
-    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
-                     [rtf](QPrinter* p) { Desenha(rtf, p); });
-    Modal::exibe(&previa);
+    // The same preview as the reports: print, save in every output that
+    // makes sense for a document, and send.
+    TFrmRelatorios* janela = Janelas::obtem<TFrmRelatorios>();
+    std::unique_ptr<TFrmRelatorios> propria;
+    if (!janela) {
+        propria = std::make_unique<TFrmRelatorios>();
+        janela = propria.get();
+    }
+    janela->Mostra(ImpressoDeTermo(rtf, tipo == Menor ? QStringLiteral("TERMO DE RESPONSABILIDADE - MENOR DE IDADE")
+                                                      : QStringLiteral("TERMO DE RESPONSABILIDADE")));
 }
 
 void OfereceAposInscricao()
