@@ -2,8 +2,8 @@
 // program folder given with --pasta, the report written to a file, errors on
 // stderr with a non-zero exit.
 
+#include "support/ResultadoTeste.h"
 #include "support/TestSupport.h"
-#include "ui/ResultadoTeste.h"
 
 #include <QFile>
 #include <QProcess>

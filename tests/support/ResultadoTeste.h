@@ -6,7 +6,7 @@
 
 #include "core/common/Formatos.h"
 #include "core/data/Database.h"
-#include "ui/BateriasTeste.h"
+#include "support/BateriasTeste.h"
 
 #include <QDateTime>
 #include <QHash>
