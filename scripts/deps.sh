@@ -11,6 +11,8 @@ PACKAGES=(
   sqlite3
   postgresql postgresql-client
   qt6-translations-l10n
+  cups-client xdg-utils
+  poppler-utils unrtf python3 python3-openpyxl
 )
 
 missing=()

@@ -1,12 +1,14 @@
 // Trevolk: program entry. "--create-database PATH" writes a new database and
-// exits; "--decodificador HOST:PORTA" prints what a decoder sends; otherwise
-// the program starts (see ui/shell/Inicio).
+// exits; "--decodificador HOST:PORTA" prints what a decoder sends;
+// "--relatorio NAME ..." writes one report to a file and exits
+// (core/reports/LinhaComando); otherwise the program starts (see ui/shell/Inicio).
 
 #include "app/Decodificador.h"
 #include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
 #include "core/data/Database.h"
 #include "core/data/Plataforma.h"
+#include "core/reports/LinhaComando.h"
 #include "ui/shell/Inicio.h"
 
 #include <QCoreApplication>
@@ -48,6 +50,8 @@ int main(int argc, char* argv[])
     const int d = int(args.indexOf(QStringLiteral("--decodificador")));
     if (d >= 0)
         return MonitoraDecodificador(argc, argv, d + 1 < args.size() ? args.at(d + 1) : QString());
+    if (args.contains(QStringLiteral("--relatorio")))
+        return RelatorioLinhaComando(argc, argv);
     Plataforma::InstalaAjusteData(&AjustaDataDoSistema);
     return Inicia(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "core/common/Formatos.h"
 #include "core/data/Dataset.h"
+#include "core/registrations/Cadastros.h"
 #include "core/reports/Catalogo.h"
 #include "support/TestSupport.h"
 #include "support/BateriasTeste.h"
@@ -284,6 +285,72 @@ private Q_SLOTS:
         QCOMPARE(valores(m, "letra"), QStringList({"A", "B", "C"}));
         QCOMPARE(valores(m, "nome").last(), QStringLiteral("Carlos"));
         QCOMPARE(valores(m, "email").first(), QStringLiteral("ana@x.com"));
+    }
+
+    // A passing under the minimum lap time is stored with the previous lap's
+    // number and a short time: it is no lap, no best time, no speed.
+    void passagemAbaixoDoMinimoNaoEhVolta()
+    {
+        m_r->largada();
+        m_r->voltas();
+        m_banco->db.executa("insert into tempos (data, idpilotobateria, volta, tempo, tipo) values (?, ?, 2, 3000, 2)",
+                            {45000.0, m_r->iAna});
+        const Montado melhores = monta(Relatorio::MelhoresTempos);
+        QCOMPARE(valores(melhores, "volta"), QStringList({"1", "1", "2", "3"}));
+        QCOMPARE(valores(melhores, "tempo"), QStringList({"59000", "59000", "58000", "60000"}));
+        const Montado piloto = monta(Relatorio::TemposPiloto);
+        QCOMPARE(valores(piloto, "volta"), QStringList({"1", "2", "3"}));
+        QCOMPARE(valores(piloto, "tempo"), QStringList({"60000", "58000", "61000"}));
+        const Montado parcial = monta(Relatorio::ResultadoParcial);
+        QCOMPARE(parcial.layout.linha("VoltaMaisRapida"), QStringLiteral("Volta mais rápida: Volta 2 - Ana [00:00:58.000]"));
+    }
+
+    // Names, categories and first letters in the order a Brazilian reader
+    // expects, in the reports and in the list windows, from the dialect.
+    void ordemPtBr()
+    {
+        auto& db = m_banco->db;
+        for (const char* nome : {"Caio", "bruno", "Ângelo", "beatriz", "Élcio"})
+            BT::piloto(db, QString::fromUtf8(nome));
+        const Montado lista = monta(Relatorio::ListaPilotos);
+        QCOMPARE(valores(lista, "nome"), QStringList({"Ana", "Ângelo", "beatriz", "Bruno", "bruno", "Caio", "Carlos",
+                                                      "Élcio"}));
+        QCOMPARE(valores(lista, "letra"), QStringList({"A", "A", "B", "B", "B", "C", "C", "E"}));
+
+        db.executa("update categorias set descricao='estreantes' where descricao='Graduados'");
+        db.executa("update categorias set descricao='Élite' where descricao='Novatos'");
+        m_r->largada();
+        m_r->voltas();
+        const Montado categorias = monta(Relatorio::ResultadoParcialCategoria);
+        QCOMPARE(valores(categorias, "categoria"), QStringList({"Élite", "estreantes", "estreantes"}));
+
+        // The list windows sort through the same dialect.
+        for (const char* d : {"Ômega", "alfa", "Beta", "Ábaco"})
+            BT::marca(db, QString::fromUtf8(d));
+        QSqlQuery q = db.executa("select descricao from marcas order by " + ClausulaOrdem(db.dialeto(), "descricao"));
+        QStringList marcas;
+        while (q.next())
+            marcas << q.value(0).toString();
+        QCOMPARE(marcas, QStringList({"Ábaco", "alfa", "Beta", "Birel", "Ômega"}));
+    }
+
+    // A value is never cut by its column: the longest telephone fits.
+    void telefoneInteiroNaListaDePilotos()
+    {
+        m_banco->db.executa("update pilotos set telefone=? where id=?", {"(11) 1111 1111", m_r->ana});
+        const Montado m = monta(Relatorio::ListaPilotos);
+        const auto paginas = Relatorios::Paginas(m.layout, Relatorios::CalculaLinhas(m.layout, m.linhas, m.contexto),
+                                                 Relatorios::Quadro());
+        bool achou = false;
+        for (const auto& it : paginas.first().itens) {
+            if (it.texto == "(11) 1111 1111") {
+                achou = true;
+                QVERIFY(it.texto.size() * Relatorios::LarguraCaractere <= it.largura);
+            }
+        }
+        QVERIFY(achou);
+        const int telefone = int(m.layout.colunas.size()) - 1;
+        QVERIFY(20 * Relatorios::LarguraCaractere <= m.layout.colunas.at(telefone).largura);
     }
 
     void pontuacaoNoCampeonato()

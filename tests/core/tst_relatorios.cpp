@@ -268,11 +268,20 @@ private Q_SLOTS:
         QVERIFY(primeiro->altura >= 2 * AlturaLinhaTexto);
         QCOMPARE(itemDe(p, "Curto")->y, primeiro->y + primeiro->altura);
 
-        // In the result layouts a long name stays on one line.
+        // In the result layouts a name that fits stays on one line; one too
+        // long for its column wraps instead of being cut.
         const Layout r = LayoutDe(Relatorio::ResultadoFinal);
-        const auto pr = Paginas(r, CalculaLinhas(r, {resultado(QString("Nome ").repeated(20), 1, 1)}, Contexto()), Quadro());
-        for (const Item& it : pr.first().itens)
-            QVERIFY(!it.texto.startsWith("Nome") || it.altura == 14);
+        const auto pr = Paginas(r, CalculaLinhas(r, {resultado(QString("Nome ").repeated(20), 1, 1),
+                                                     resultado("Curto", 1, 1)}, Contexto()), Quadro());
+        const Item* longo = nullptr;
+        for (const Item& it : pr.first().itens) {
+            if (it.texto.startsWith("Nome"))
+                longo = &it;
+        }
+        QVERIFY(longo);
+        QCOMPARE(QString(longo->texto).remove('\n').remove(' '), QString("Nome").repeated(20));
+        QVERIFY(longo->altura > 14);
+        QCOMPARE(itemDe(pr.first(), "Curto")->altura, 14);
     }
 
     void grupoNaoFicaSozinhoNoFimDaPagina()

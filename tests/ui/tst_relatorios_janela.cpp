@@ -121,7 +121,10 @@ private Q_SLOTS:
         Modal::instala([&](QDialog* d) {
             if (auto* p = qobject_cast<QPrintPreviewDialog*>(d)) {
                 mostradas << p->windowTitle();
-                QVERIFY(p->findChild<QAction*>("salvarPdf"));
+                // Every output of the report is offered, with dot-matrix and send.
+                for (const char* acao : {"salvar_pdf", "salvar_rtf", "salvar_html", "salvar_xlsx", "salvar_csv",
+                                         "matricial", "enviar"})
+                    QVERIFY2(p->findChild<QAction*>(acao), acao);
             }
         });
         RelatorioOrdemLargada();

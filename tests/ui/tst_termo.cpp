@@ -6,6 +6,7 @@
 #include "ui/documents/Termo.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -66,6 +67,25 @@ private Q_SLOTS:
         c.amb.mensagens.responde(Mensagens::Resposta::Nao);
         Termo::OfereceAposInscricao();
         QCOMPARE(m_previas.size(), 1);
+    }
+
+    // The term goes through the reports' preview: print, the outputs that make
+    // sense for a document, dot-matrix and send; a spreadsheet does not.
+    void termoNaPreviaDosRelatorios()
+    {
+        CorridaTeste c;
+        c.inscreve("José d'Ávila", "7", 1);
+        c.abreBateria();
+        QStringList acoes;
+        Modal::instala([&](QDialog* d) {
+            for (const char* nome : {"salvar_pdf", "salvar_rtf", "salvar_html", "salvar_xlsx", "salvar_csv", "matricial",
+                                     "enviar"}) {
+                if (d->findChild<QAction*>(nome))
+                    acoes << nome;
+            }
+        });
+        Termo::Imprime(Termo::Adulto);
+        QCOMPARE(acoes, QStringList({"salvar_pdf", "salvar_rtf", "salvar_html", "matricial", "enviar"}));
     }
 
     void documentoPreenchidoViraPdf()

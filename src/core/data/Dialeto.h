@@ -27,6 +27,10 @@ public:
     // SQL expression that folds a text expression for comparisons that ignore
     // letter case, accented letters included (ÉLITE = élite).
     virtual QString dobraCaixa(const QString& expressao) const = 0;
+    // ORDER BY term that sorts a text expression in pt-BR order: letter case
+    // and accents ignored ("Ângelo, bruno, Caio"). Engines with a pt-BR
+    // collation use it; the fallback only folds the case.
+    virtual QString ordemTexto(const QString& expressao) const { return dobraCaixa(expressao); }
     // Statements that create the tables, relations, indexes and views of a new database.
     virtual QStringList esquema() const = 0;
     // Version of the schema that esquema() creates, and how to read/write it.
@@ -81,6 +85,8 @@ public:
     void prepara(QSqlDatabase& db) const override;
     QString agora() const override;
     QString dobraCaixa(const QString& expressao) const override;
+    // The collation "trevolk_ptbr", registered on every connection.
+    QString ordemTexto(const QString& expressao) const override;
     QStringList esquema() const override;
     int versaoEsquema() const override { return 1; }
     QString leVersaoSql() const override { return QStringLiteral("pragma user_version"); }

@@ -1,3 +1,4 @@
+#include "core/common/Ordem.h"
 #include "core/data/Database.h"
 #include "core/data/Dialeto.h"
 
@@ -17,6 +18,15 @@ namespace {
 // trevolk_dobra(text): the text folded for comparisons that ignore letter case,
 // accented letters included. Registered on each connection only: tables and
 // views never use it, so the file stays readable by the stock sqlite3 tool.
+// pt-BR order of two UTF-16 texts (lengths in bytes).
+int comparaPtBr(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    const QString a = QString::fromRawData(static_cast<const QChar*>(s1), n1 / 2);
+    const QString b = QString::fromRawData(static_cast<const QChar*>(s2), n2 / 2);
+    const int r = ComparaTexto(a, b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
 void dobraCaixaSqlite(sqlite3_context* ctx, int, sqlite3_value** args)
 {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
@@ -116,12 +126,18 @@ void DialetoSqlite::prepara(QSqlDatabase& db) const
     if (h) {
         sqlite3_create_function_v2(h, "trevolk_dobra", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                    dobraCaixaSqlite, nullptr, nullptr, nullptr);
+        sqlite3_create_collation_v2(h, "trevolk_ptbr", SQLITE_UTF16_ALIGNED, nullptr, comparaPtBr, nullptr);
     }
 }
 
 QString DialetoSqlite::agora() const
 {
     return QStringLiteral("(julianday('now','localtime') - " JULIANO_1899 ")");
+}
+
+QString DialetoSqlite::ordemTexto(const QString& expressao) const
+{
+    return expressao + QStringLiteral(" collate trevolk_ptbr");
 }
 
 QString DialetoSqlite::dobraCaixa(const QString& expressao) const

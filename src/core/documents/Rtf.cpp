@@ -695,6 +695,11 @@ QString EscreveRtf(const DocumentoRtf& documento)
     return rtf;
 }
 
+QString EscapaRtf(const QString& texto)
+{
+    return TextoEmRtf(texto);
+}
+
 QString ParaHtml(const DocumentoRtf& documento)
 {
     QString html = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">\n"

@@ -88,6 +88,10 @@ DocumentoRtf LeRtf(const QString& rtf);
 // dropped).
 QString EscreveRtf(const DocumentoRtf& documento);
 
+// A plain text as RTF text in pure ASCII: \\ { } escaped, tab and line break
+// as \\tab and \\line, code page 1252 letters as \\'xx, anything else as \\uN?.
+QString EscapaRtf(const QString& texto);
+
 // The model as HTML that QTextDocument loads: a <p> per paragraph with its
 // alignment (as the align attribute: the text document reads "justify" only
 // there), margins and first-line indent, a <span> per run with font family,

@@ -55,8 +55,8 @@ QString ClausulaOrdem(const Dialeto& dialeto, const QString& ordem, const QStrin
     if (coluna.isEmpty() || naoTexto.contains(coluna, Qt::CaseInsensitive))
         return ordem.trimmed();
     const QString sufixo = OrdemDecrescente(ordem) ? QString(kDesc) : QString();
-    // The plain column breaks ties between texts that fold alike.
-    return dialeto.dobraCaixa(coluna) + sufixo + QStringLiteral(", ") + coluna + sufixo;
+    // pt-BR order; the plain column breaks ties between texts that fold alike.
+    return dialeto.ordemTexto(coluna) + sufixo + QStringLiteral(", ") + coluna + sufixo;
 }
 
 void AbreLista(Dataset& lista, const QString& tabela, const QString& ordem, const QStringList& naoTexto)

@@ -1,6 +1,7 @@
 #include "core/reports/Catalogo.h"
 
 #include "core/common/Formatos.h"
+#include "core/common/Ordem.h"
 #include "core/data/Dataset.h"
 #include "core/data/TDM.h"
 
@@ -193,8 +194,9 @@ Layout LayoutDe(Relatorio relatorio)
         l.topoTitulosGrupo = 20;
         l.titulosNoCabecalho = false;
         l.colunas = {coluna(QStringLiteral("Nome"), QStringLiteral("nome"), 0, 300, E, Calculo::Campo, true),
-                     coluna(QStringLiteral("E-mail"), QStringLiteral("email"), 310, 300, E, Calculo::Campo, true),
-                     coluna(QStringLiteral("Telefone"), QStringLiteral("telefone"), 620, 63, E)};
+                     coluna(QStringLiteral("E-mail"), QStringLiteral("email"), 310, 270, E, Calculo::Campo, true),
+                     // Wide enough for the longest telephone the column holds (20 characters).
+                     coluna(QStringLiteral("Telefone"), QStringLiteral("telefone"), 590, 128, E)};
         break;
     }
     return l;
@@ -218,18 +220,26 @@ QString TituloDe(Relatorio relatorio)
     return QString();
 }
 
-QString SqlDe(Relatorio relatorio)
+QString SqlDe(Relatorio relatorio, const Dialeto& dialeto)
 {
+    // Texts in pt-BR order; the plain text then keeps texts that fold alike
+    // (a group "Kart" and "kart") apart.
+    auto ordem = [&dialeto](const QString& expressao) {
+        return dialeto.ordemTexto(expressao) + QStringLiteral(", ") + expressao;
+    };
     // city/state joined as the old engine's '&' did: an empty part stays empty.
     static const QString cidade = QStringLiteral("(coalesce(pilotos.cidade, '') || '/' || coalesce(pilotos.uf, '')) as cidade ");
     switch (relatorio) {
     case Relatorio::MelhoresTempos:
         // Best time of each lap number and who set it; a tie gives two rows.
+        // Only counted laps: a passing under the minimum lap time is no lap.
         return QStringLiteral(
             "select t.*, ctempos.idpilotobateria, cpilotosbateria.piloto, cpilotosbateria.numero "
             "from (select ctempos.idbateria, ctempos.volta, min(ctempos.tempo) as tempo from ctempos "
-            "where ctempos.volta>0 and ctempos.idbateria=? group by ctempos.idbateria, ctempos.volta) t "
-            "left join ctempos on (ctempos.idbateria=t.idbateria and ctempos.volta=t.volta and ctempos.tempo=t.tempo) "
+            "where ctempos.volta>0 and ctempos.tipo=0 and ctempos.idbateria=? "
+            "group by ctempos.idbateria, ctempos.volta) t "
+            "left join ctempos on (ctempos.idbateria=t.idbateria and ctempos.volta=t.volta and ctempos.tempo=t.tempo "
+            "and ctempos.tipo=0) "
             "left join cpilotosbateria on cpilotosbateria.id=ctempos.idpilotobateria "
             "order by t.volta");
     case Relatorio::OrdemLargada:
@@ -243,7 +253,8 @@ QString SqlDe(Relatorio relatorio)
         return QStringLiteral("select cdisplay.*, pilotosbateria.posicaofinalcategoria, ") + cidade
             + QStringLiteral("from (cdisplay left join pilotosbateria on pilotosbateria.id=cdisplay.idpilotobateria) "
                              "left join pilotos on pilotos.id=pilotosbateria.idpiloto "
-                             "where cdisplay.idbateria=? order by categoria, posicaofinalcategoria");
+                             "where cdisplay.idbateria=? order by ")
+            + ordem(QStringLiteral("categoria")) + QStringLiteral(", posicaofinalcategoria");
     case Relatorio::ResultadoParcial:
         return QStringLiteral("select cdisplay.*, pilotosbateria.posicaofinal "
                               "from cdisplay left join pilotosbateria on pilotosbateria.id=cdisplay.idpilotobateria "
@@ -251,22 +262,29 @@ QString SqlDe(Relatorio relatorio)
     case Relatorio::ResultadoParcialCategoria:
         return QStringLiteral("select cdisplay.*, pilotosbateria.posicaofinalcategoria "
                               "from cdisplay left join pilotosbateria on pilotosbateria.id=cdisplay.idpilotobateria "
-                              "where cdisplay.idbateria=? order by categoria, voltas desc, tempototal");
+                              "where cdisplay.idbateria=? order by ")
+            + ordem(QStringLiteral("categoria")) + QStringLiteral(", voltas desc, tempototal");
     case Relatorio::ListaParticipantes:
         // Every driver inscribed in any heat of the event, once.
         return QStringLiteral("select nome, nascimento, cpf from ((pilotos inner join pilotosbateria on "
                               "pilotosbateria.idpiloto=pilotos.id) inner join baterias on "
                               "baterias.id=pilotosbateria.idbateria) inner join eventos on "
                               "eventos.id=baterias.idevento where eventos.id=? "
-                              "group by nome, nascimento, cpf order by nome");
+                              "group by nome, nascimento, cpf order by ")
+            + ordem(QStringLiteral("nome"));
     case Relatorio::PontuacaoBateria:
     case Relatorio::PontuacaoCampeonato:
-        return QStringLiteral("select * from cpontuacaocampeonato where idcampeonato=? order by categoria, pontos desc");
+        return QStringLiteral("select * from cpontuacaocampeonato where idcampeonato=? order by ")
+            + ordem(QStringLiteral("categoria")) + QStringLiteral(", pontos desc");
     case Relatorio::TemposPiloto:
-        return QStringLiteral("select * from ctempos where volta>0 and idpilotobateria=? order by volta");
+        // Only counted laps: a passing under the minimum lap time is no lap.
+        return QStringLiteral("select * from ctempos where volta>0 and tipo=0 and idpilotobateria=? order by volta");
     case Relatorio::ListaPilotos:
+        // Grouped by the first letter without accent (set by Monta), names in
+        // pt-BR order within it.
         return QStringLiteral("select substr(trim(nome),1,1) as letra, trim(nome) as nome, trim(email) as email, "
-                              "trim(telefone) as telefone from pilotos order by substr(trim(nome),1,1)");
+                              "trim(telefone) as telefone from pilotos order by ")
+            + ordem(QStringLiteral("trim(nome)"));
     }
     return QString();
 }
@@ -371,7 +389,7 @@ QString voltaMaisRapida(Dataset& consulta, qint64 idBateria)
             QStringLiteral("select cdisplay.idpilotobateria, cdisplay.piloto, cdisplay.melhortempobateria, ctempos.volta "
                            "from cdisplay left join ctempos on (ctempos.idpilotobateria=cdisplay.idpilotobateria "
                            "and ctempos.tempo=cdisplay.melhortempobateria) "
-                           "where ctempos.volta>0 and cdisplay.idbateria=? order by ctempos.id"),
+                           "where ctempos.volta>0 and ctempos.tipo=0 and cdisplay.idbateria=? order by ctempos.id"),
             {idBateria});
         if (consulta.isEmpty())
             return rotulo;
@@ -449,8 +467,12 @@ Montado Monta(Relatorio relatorio, const Selecao& s, Dataset& consulta)
     case Relatorio::ListaPilotos: break;
     default: valores = {s.idBateria}; break;
     }
-    consulta.setSqlEAbre(SqlDe(relatorio), valores);
+    consulta.setSqlEAbre(SqlDe(relatorio, consulta.database()->dialeto()), valores);
     m.linhas = LinhasDe(consulta);
+    if (relatorio == Relatorio::ListaPilotos) {
+        for (Linha& l : m.linhas)
+            l.insert(QStringLiteral("letra"), LetraInicial(l.value(QStringLiteral("nome")).toString()));
+    }
 
     if (ehResultado(relatorio)) {
         QString duracao = QStringLiteral("Duração: ");

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class Dataset;
+class Dialeto;
 class TDM;
 
 namespace Catalogo {
@@ -32,8 +33,9 @@ Relatorios::Layout LayoutDe(Relatorio relatorio);
 // The title handed to the report window (the championship reports complete
 // it with the championship's description).
 QString TituloDe(Relatorio relatorio);
-// The report statement, with "?" for the selected record's id.
-QString SqlDe(Relatorio relatorio);
+// The report statement, with "?" for the selected record's id; names and
+// categories in the dialect's pt-BR order.
+QString SqlDe(Relatorio relatorio, const Dialeto& dialeto);
 
 // The selected records a report is built from.
 struct Selecao {

@@ -305,7 +305,10 @@ public:
         for (int c = 0; c < m_l.colunas.size(); ++c) {
             const Coluna& col = m_l.colunas.at(c);
             const QString t = linha.textos.value(c);
-            QStringList partes = col.quebra ? QuebraTexto(t, col.largura) : QStringList{t};
+            // A value wider than its column wraps onto further lines rather
+            // than being cut: a report exists to show its data.
+            const bool cabe = t.size() <= qMax(1, int(col.largura / LarguraCaractere));
+            QStringList partes = col.quebra || !cabe ? QuebraTexto(t, col.largura) : QStringList{t};
             linhasTexto = qMax(linhasTexto, int(partes.size()));
             quebras->append(partes);
         }

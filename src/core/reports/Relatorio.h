@@ -51,6 +51,7 @@ struct Coluna {
     Alinhamento alinhamento = Alinhamento::Esquerda;
     Calculo calculo = Calculo::Campo;
     bool quebra = false;  // memo: wraps onto further lines and the row grows
+                          // (any column wraps a value too wide for it)
 };
 
 // Frame sides of a boxed cell.

@@ -1,51 +1,45 @@
 #include "ui/reports/TFrmRelatorios.h"
 
+#include "core/common/Mensagens.h"
+#include "core/common/Programa.h"
+#include "core/data/Configuracao.h"
+#include "core/data/IniFile.h"
 #include "core/data/TDM.h"
 #include "core/reports/Empresa.h"
+#include "core/reports/Envio.h"
 #include "ui/common/Modal.h"
+#include "ui/documents/DialogoSalvar.h"
 
 #include <QAction>
 #include <QDate>
-#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Relatorios;
 
 namespace {
 
-QPageLayout::Orientation orientacaoDe(const Layout& l)
+QPageLayout::Orientation orientacaoDe(Orientacao o)
 {
-    return l.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return o == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-int alinhamentoDe(Alinhamento a)
+// A file name made of the title's letters.
+QString nomeSugerido(const QString& titulo, Formato formato)
 {
-    switch (a) {
-    case Alinhamento::Centro: return Qt::AlignHCenter;
-    case Alinhamento::Direita: return Qt::AlignRight;
-    case Alinhamento::Esquerda: break;
-    }
-    return Qt::AlignLeft;
-}
-
-// Draws every page on a paged device whose painter is already active.
-void desenhaPaginas(QPainter& painter, QPagedPaintDevice& dispositivo, const Layout& layout,
-                    const QVector<Pagina>& paginas, qreal escala)
-{
-    Q_UNUSED(layout)
-    for (int i = 0; i < paginas.size(); ++i) {
-        if (i > 0)
-            dispositivo.newPage();
-        painter.save();
-        painter.scale(escala, escala);
-        TFrmRelatorios::desenha(painter, paginas.at(i));
-        painter.restore();
-    }
+    QString nome;
+    for (const QChar c : titulo)
+        nome += c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ? c : QLatin1Char(' ');
+    nome = nome.simplified();
+    if (nome.isEmpty())
+        nome = QStringLiteral("Relatorio");
+    return nome + QLatin1Char('.') + ExtensaoFormato(formato);
 }
 
 } // namespace
@@ -56,6 +50,8 @@ TFrmRelatorios::TFrmRelatorios(QWidget* parent)
     setWindowTitle(QStringLiteral("Relatórios"));
 }
 
+TFrmRelatorios::~TFrmRelatorios() = default;
+
 void TFrmRelatorios::DataSource1(QVector<Linha> linhas, Contexto contexto)
 {
     m_linhas = std::move(linhas);
@@ -64,7 +60,6 @@ void TFrmRelatorios::DataSource1(QVector<Linha> linhas, Contexto contexto)
 
 void TFrmRelatorios::PreparaPaginas(const Layout& layout, const QString& titulo)
 {
-    m_layout = layout;
     Quadro q;
     q.titulo = titulo;
     q.geradoEm = QDate::currentDate();
@@ -73,16 +68,29 @@ void TFrmRelatorios::PreparaPaginas(const Layout& layout, const QString& titulo)
         if (dm->TEventos.isOpen() && dm->TEventos.linhaAtual() >= 0)
             q.evento = dm->TEventos.asString(QStringLiteral("descricao"));
     }
-    m_paginas = Paginas(layout, CalculaLinhas(layout, m_linhas, m_contexto), q);
+    m_preparado = Relatorios::Prepara(layout, m_linhas, m_contexto, q);
+    m_impresso = ImpressoDe(m_preparado, titulo);
 }
 
 void TFrmRelatorios::Prepara(const Layout& layout, const QString& titulo)
 {
     PreparaPaginas(layout, titulo);
+    exibe();
+}
 
+void TFrmRelatorios::Mostra(std::unique_ptr<Impresso> impresso)
+{
+    m_preparado = Preparado();
+    m_impresso = std::move(impresso);
+    exibe();
+}
+
+void TFrmRelatorios::exibe()
+{
+    const QString titulo = m_impresso->titulo();
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setPageSize(QPageSize(QPageSize::A4));
-    impressora.setPageOrientation(orientacaoDe(layout));
+    impressora.setPageOrientation(orientacaoDe(m_impresso->orientacao()));
     impressora.setFullPage(true);
     impressora.setDocName(titulo);
 
@@ -90,86 +98,119 @@ void TFrmRelatorios::Prepara(const Layout& layout, const QString& titulo)
     QPrintPreviewDialog previa(&impressora, Modal::janelaDeOrigem(this));
     previa.setWindowTitle(titulo);
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { imprime(p); });
-    // Saving: a PDF document of the same pages.
     if (QToolBar* barra = previa.findChild<QToolBar*>()) {
         barra->addSeparator();
-        QAction* salvar = barra->addAction(QStringLiteral("Salvar como PDF"));
-        salvar->setObjectName(QStringLiteral("salvarPdf"));
-        connect(salvar, &QAction::triggered, this, [this, &previa] { salvaComo(&previa); });
+        // Saving: one entry per output that makes sense for what is shown.
+        auto* salvar = new QToolButton(barra);
+        salvar->setText(QStringLiteral("Salvar"));
+        salvar->setObjectName(QStringLiteral("salvar"));
+        salvar->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(salvar);
+        for (Formato f : m_impresso->formatos()) {
+            if (f == Formato::Txt)
+                continue;  // the dot-matrix entry saves the text
+            QAction* a = menu->addAction(NomeFormato(f));
+            a->setObjectName(QStringLiteral("salvar_") + ExtensaoFormato(f));
+            connect(a, &QAction::triggered, this, [this, f, &previa] { salvaComo(f, &previa); });
+        }
+        salvar->setMenu(menu);
+        barra->addWidget(salvar);
+        if (m_impresso->formatos().contains(Formato::Txt)) {
+            QAction* matricial = barra->addAction(NomeFormato(Formato::Txt));
+            matricial->setObjectName(QStringLiteral("matricial"));
+            connect(matricial, &QAction::triggered, this, [this, &previa] { escolheMatricial(&previa); });
+        }
+        QAction* enviar = barra->addAction(QStringLiteral("Enviar"));
+        enviar->setObjectName(QStringLiteral("enviar"));
+        connect(enviar, &QAction::triggered, this, [this] { envia(); });
     }
     Modal::exibe(&previa);
 }
 
-void TFrmRelatorios::salvaComo(QWidget* pai)
+OpcoesSaida TFrmRelatorios::opcoes() const
 {
-    QString arquivo = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar como"), QString(),
-                                                   QStringLiteral("Documento PDF (*.pdf)"));
+    OpcoesSaida o;
+    const IniFile ini(Configuracao::ArquivoIni(PastaPrograma()));
+    o.codificacao = ini.readString(QStringLiteral("Config"), QStringLiteral("CodificacaoMatricial"),
+                                   CodificacaoMatricialPadrao());
+    return o;
+}
+
+bool TFrmRelatorios::salvaComo(Formato formato, QWidget* pai)
+{
+    if (!m_impresso)
+        return false;
+    const QString extensao = ExtensaoFormato(formato);
+    const QString arquivo = DialogoSalvar::salva(pai ? pai : this, QStringLiteral("Salvar como"),
+                                                 nomeSugerido(m_impresso->titulo(), formato),
+                                                 QStringLiteral("%1 (*.%2)").arg(NomeFormato(formato), extensao),
+                                                 extensao);
     if (arquivo.isEmpty())
+        return false;
+    const QString erro = m_impresso->salva(formato, arquivo, opcoes());
+    if (!erro.isEmpty()) {
+        Mensagens::erro(erro);
+        return false;
+    }
+    return true;
+}
+
+QString TFrmRelatorios::opcaoArquivoTexto()
+{
+    return QStringLiteral("Salvar em arquivo texto (.txt)");
+}
+
+void TFrmRelatorios::escolheMatricial(QWidget* pai)
+{
+    QStringList opcoesLista = Envio::Impressoras();
+    opcoesLista.append(opcaoArquivoTexto());
+    bool ok = false;
+    const QString escolha = QInputDialog::getItem(pai, NomeFormato(Formato::Txt), QStringLiteral("Imprimir em:"),
+                                                  opcoesLista, 0, false, &ok);
+    if (!ok || escolha.isEmpty())
         return;
-    if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        arquivo += QStringLiteral(".pdf");
-    salvaPdf(arquivo);
+    imprimeMatricial(escolha == opcaoArquivoTexto() ? QString() : escolha, pai);
+}
+
+bool TFrmRelatorios::imprimeMatricial(const QString& impressora, QWidget* pai)
+{
+    if (!m_impresso)
+        return false;
+    if (impressora.isEmpty())
+        return salvaComo(Formato::Txt, pai);
+    const QString erro = Envio::ImprimeBruto(impressora, m_impresso->bytes(Formato::Txt, opcoes()),
+                                             m_impresso->titulo());
+    if (!erro.isEmpty()) {
+        Mensagens::erro(erro);
+        return false;
+    }
+    return true;
+}
+
+bool TFrmRelatorios::envia()
+{
+    if (!m_impresso)
+        return false;
+    const QString erro = Envio::EnviaPorEmail(*m_impresso);
+    if (!erro.isEmpty()) {
+        Mensagens::erro(erro);
+        return false;
+    }
+    return true;
 }
 
 bool TFrmRelatorios::salvaPdf(const QString& arquivo) const
 {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(96);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientacaoDe(m_layout), QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    const qreal escala = qreal(pdf.width()) / m_layout.larguraPagina();
-    desenhaPaginas(painter, pdf, m_layout, m_paginas, escala);
-    return painter.end();
+    return m_impresso && SalvaPdf(*m_impresso, arquivo).isEmpty();
 }
 
 void TFrmRelatorios::imprime(QPrinter* impressora) const
 {
+    if (!m_impresso)
+        return;
     QPainter painter;
     if (!painter.begin(impressora))
         return;
-    const QRectF papel = impressora->paperRect(QPrinter::DevicePixel);
-    const qreal escala = papel.width() / m_layout.larguraPagina();
-    desenhaPaginas(painter, *impressora, m_layout, m_paginas, escala);
+    m_impresso->desenha(painter, *impressora);
     painter.end();
-}
-
-void TFrmRelatorios::desenha(QPainter& painter, const Pagina& pagina)
-{
-    const QColor prata(0xC0, 0xC0, 0xC0);
-    painter.setPen(QPen(Qt::black, 1));
-    for (const Item& it : pagina.itens) {
-        const QRect r(it.x, it.y, it.largura, it.altura);
-        switch (it.tipo) {
-        case Item::Tipo::Fundo:
-            painter.fillRect(r, it.prateado ? prata : QColor(Qt::white));
-            break;
-        case Item::Tipo::Linha:
-            painter.drawLine(it.x, it.y, it.x + it.largura, it.y);
-            break;
-        case Item::Tipo::Moldura:
-            if (it.bordas & BordaEsquerda)
-                painter.drawLine(r.left(), r.top(), r.left(), r.top() + it.altura);
-            if (it.bordas & BordaDireita)
-                painter.drawLine(r.left() + it.largura, r.top(), r.left() + it.largura, r.top() + it.altura);
-            if (it.bordas & BordaTopo)
-                painter.drawLine(r.left(), r.top(), r.left() + it.largura, r.top());
-            if (it.bordas & BordaBase)
-                painter.drawLine(r.left(), r.top() + it.altura, r.left() + it.largura, r.top() + it.altura);
-            break;
-        case Item::Tipo::Texto: {
-            if (it.texto.isEmpty())
-                break;
-            QFont fonte(QStringLiteral("Courier New"));
-            fonte.setStyleHint(QFont::Monospace);
-            // Points of a 96-dpi page in design pixels.
-            fonte.setPixelSize(qRound(it.pontos * 96.0 / 72.0));
-            fonte.setBold(it.negrito);
-            painter.setFont(fonte);
-            painter.drawText(r, alinhamentoDe(it.alinhamento) | Qt::AlignTop, it.texto);
-            break;
-        }
-        }
-    }
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The report window: never shown itself, it holds the rows of the report
 // about to print and turns a layout into pages, shown in a modal print
-// preview from which the user prints or saves a PDF document.
+// preview from which the user prints, saves in every output format, prints
+// on a dot-matrix printer or sends the report by e-mail. The liability terms
+// go through the same preview.
 
-#include "core/reports/Relatorio.h"
+#include "core/reports/Saidas.h"
 
 #include <QDialog>
 #include <QVector>
+#include <memory>
 
-class QPainter;
 class QPrinter;
 class QPrintPreviewDialog;
 
@@ -16,6 +18,7 @@ class TFrmRelatorios : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmRelatorios(QWidget* parent = nullptr);
+    ~TFrmRelatorios() override;
 
     // The rows the next report reads, with the values its computed columns need.
     void DataSource1(QVector<Relatorios::Linha> linhas, Relatorios::Contexto contexto);
@@ -24,10 +27,14 @@ public:
     // title in the footer), prepares the pages and shows the preview
     // modally; returns when the preview is closed.
     void Prepara(const Relatorios::Layout& layout, const QString& titulo);
+    // Shows a prepared document (a liability term) in the same preview.
+    void Mostra(std::unique_ptr<Relatorios::Impresso> impresso);
 
     // The pages of the last Prepara (or PreparaPaginas).
-    const QVector<Relatorios::Pagina>& paginas() const { return m_paginas; }
-    const Relatorios::Layout& layout() const { return m_layout; }
+    const QVector<Relatorios::Pagina>& paginas() const { return m_preparado.paginas; }
+    const Relatorios::Layout& layout() const { return m_preparado.layout; }
+    // What the preview shows now.
+    const Relatorios::Impresso* impresso() const { return m_impresso.get(); }
     // Prepares the pages without showing them.
     void PreparaPaginas(const Relatorios::Layout& layout, const QString& titulo);
 
@@ -37,14 +44,25 @@ public:
     // Prints the prepared pages on an already set-up printer.
     void imprime(QPrinter* impressora) const;
 
-    // Draws one page in design pixels (the painter is already scaled).
-    static void desenha(QPainter& painter, const Relatorios::Pagina& pagina);
+    // The preview's commands, each reporting its own failure in a message box.
+    // Asks for a file and writes the output there; false when it was not written.
+    bool salvaComo(Relatorios::Formato formato, QWidget* pai = nullptr);
+    // Dot-matrix output: to the printer chosen (raw, in the configured
+    // encoding), or to a .txt file when `impressora` is empty.
+    bool imprimeMatricial(const QString& impressora, QWidget* pai = nullptr);
+    // A temporary PDF handed to the desktop's mail program.
+    bool envia();
+
+    // The entry of the dot-matrix choice that saves a file instead of printing.
+    static QString opcaoArquivoTexto();
 
 private:
-    void salvaComo(QWidget* pai);
+    void exibe();
+    void escolheMatricial(QWidget* pai);
+    Relatorios::OpcoesSaida opcoes() const;
 
     QVector<Relatorios::Linha> m_linhas;
     Relatorios::Contexto m_contexto;
-    Relatorios::Layout m_layout;
-    QVector<Relatorios::Pagina> m_paginas;
+    Relatorios::Preparado m_preparado;
+    std::unique_ptr<Relatorios::Impresso> m_impresso;
 };
