@@ -62,6 +62,27 @@ QString novoPostgres()
     return c.caminho();
 }
 
+namespace {
+
+// A new database with the tables, copied from a model this process fills
+// once: a copy is much quicker than writing the schema each time. The model
+// stays on the throwaway server until it stops.
+QString novoPostgresComEsquema()
+{
+    static QString modelo;
+    if (modelo.isEmpty()) {
+        const QString endereco = novoPostgres();
+        Database::criaBanco(endereco);
+        modelo = ConexaoServidor::de(endereco).banco;
+    }
+    ConexaoServidor c = servidorDeTeste();
+    c.banco = QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    administra(QStringLiteral("create database %1 template %2").arg(c.banco, modelo));
+    return c.caminho();
+}
+
+} // namespace
+
 void apagaPostgres(const QString& endereco)
 {
     const ConexaoServidor c = ConexaoServidor::de(endereco);
@@ -74,9 +95,7 @@ void apagaPostgres(const QString& endereco)
 PastaTeste::PastaTeste(bool criaBanco)
 {
     if (BancoDeTeste::postgres()) {
-        m_servidor = BancoDeTeste::novoPostgres();
-        if (criaBanco)
-            Database::criaBanco(m_servidor);
+        m_servidor = criaBanco ? BancoDeTeste::novoPostgresComEsquema() : BancoDeTeste::novoPostgres();
         escreveIni({});
     } else if (criaBanco && m_dir.isValid()) {
         Database::criaBanco(banco());
