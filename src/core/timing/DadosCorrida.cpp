@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -95,49 +96,86 @@ void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
     m_marca = marca;
 }
 
+namespace {
+
+// Ids among the last few below `ultimo` without a visible row: on a server,
+// rows of transactions that had drawn their id but not committed yet (or rows
+// since removed).
+QSet<qint64> idsAusentes(Database& db, qint64 ultimo)
+{
+    constexpr qint64 kJanela = 50;
+    QSet<qint64> ausentes;
+    if (!db.dialeto().servidor())
+        return ausentes;
+    const qint64 desde = qMax<qint64>(0, ultimo - kJanela);
+    for (qint64 id = desde + 1; id <= ultimo; ++id)
+        ausentes.insert(id);
+    QSqlQuery q = db.executa(QStringLiteral("select id from tempos where id>? and id<=?"), {desde, ultimo});
+    while (q.next())
+        ausentes.remove(q.value(0).toLongLong());
+    return ausentes;
+}
+
+} // namespace
+
 void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
 {
     const bool manterSelecao = m_valido;
     m_valido = false;
 
-    // Passings up to this id are in what is read below; later ones are new
-    // at the next load.
-    const qint64 ultimo = db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong();
-
+    // The reads below are separate statements while other workstations go on
+    // committing: when anything was committed meanwhile (a new last id, or a
+    // late row below it), they are read again, so that the next load's "newer
+    // than the last id" never counts a passing twice.
+    qint64 ultimo = 0;
+    QSet<qint64> ausentes;
     QVector<LinhaClassificacao> linhas;
-    {
-        QSqlQuery q = db.executa(QStringLiteral("select * from cdisplay where idbateria=?"), {bateria.id});
-        while (q.next()) {
-            LinhaClassificacao l;
-            l.idPilotoBateria = q.value(QStringLiteral("idpilotobateria")).toLongLong();
-            l.piloto = q.value(QStringLiteral("piloto")).toString();
-            l.numero = q.value(QStringLiteral("numero")).toString();
-            l.categoria = q.value(QStringLiteral("categoria")).toString();
-            l.posicaoLargada = q.value(QStringLiteral("posicaolargada")).toLongLong();
-            l.voltas = q.value(QStringLiteral("voltas")).toLongLong();
-            l.tempoTotal = q.value(QStringLiteral("tempototal")).toLongLong();
-            l.melhorTempo = q.value(QStringLiteral("melhortempo")).toLongLong();
-            linhas.append(l);
-        }
-    }
-
-    // The history: the heat's passings, and those without driver made since
-    // its start. Read from tempos itself, where the indexes answer both parts.
     QVector<Historico::Chave> chaves;
-    {
-        QSqlQuery q = db.executa(QStringLiteral("select t.id, t.data from tempos t "
-                                                "join pilotosbateria pb on pb.id=t.idpilotobateria "
-                                                "where pb.idbateria=? and t.id<=?"),
-                                 {bateria.id, ultimo});
-        while (q.next())
-            chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
-    }
-    if (bateria.inicio && *bateria.inicio > 0) {
-        QSqlQuery q = db.executa(QStringLiteral("select id, data from tempos "
-                                                "where idpilotobateria is null and data>=? and id<=?"),
-                                 {*bateria.inicio, ultimo});
-        while (q.next())
-            chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+    for (int tentativa = 0;; ++tentativa) {
+        linhas.clear();
+        chaves.clear();
+        // Passings up to this id are in what is read below; later ones are
+        // new at the next load.
+        ultimo = db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong();
+        ausentes = idsAusentes(db, ultimo);
+        {
+            QSqlQuery q = db.executa(QStringLiteral("select * from cdisplay where idbateria=?"), {bateria.id});
+            while (q.next()) {
+                LinhaClassificacao l;
+                l.idPilotoBateria = q.value(QStringLiteral("idpilotobateria")).toLongLong();
+                l.piloto = q.value(QStringLiteral("piloto")).toString();
+                l.numero = q.value(QStringLiteral("numero")).toString();
+                l.categoria = q.value(QStringLiteral("categoria")).toString();
+                l.posicaoLargada = q.value(QStringLiteral("posicaolargada")).toLongLong();
+                l.voltas = q.value(QStringLiteral("voltas")).toLongLong();
+                l.tempoTotal = q.value(QStringLiteral("tempototal")).toLongLong();
+                l.melhorTempo = q.value(QStringLiteral("melhortempo")).toLongLong();
+                linhas.append(l);
+            }
+        }
+
+        // The history: the heat's passings, and those without driver made since
+        // its start. Read from tempos itself, where the indexes answer both parts.
+        {
+            QSqlQuery q = db.executa(QStringLiteral("select t.id, t.data from tempos t "
+                                                    "join pilotosbateria pb on pb.id=t.idpilotobateria "
+                                                    "where pb.idbateria=? and t.id<=?"),
+                                     {bateria.id, ultimo});
+            while (q.next())
+                chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+        }
+        if (bateria.inicio && *bateria.inicio > 0) {
+            QSqlQuery q = db.executa(QStringLiteral("select id, data from tempos "
+                                                    "where idpilotobateria is null and data>=? and id<=?"),
+                                     {*bateria.inicio, ultimo});
+            while (q.next())
+                chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+        }
+        const bool estavel =
+            db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong() == ultimo &&
+            idsAusentes(db, ultimo) == ausentes;
+        if (estavel || tentativa >= 4)
+            break;
     }
 
     m_classificacao.substitui(std::move(linhas), bateria.tamanhoPista, manterSelecao);
@@ -145,6 +183,9 @@ void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
 
     m_ultimoId = ultimo;
     m_lacunas.clear();
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    for (qint64 id : std::as_const(ausentes))
+        m_lacunas.insert(id, agora);
     m_caminho = db.caminho();
     m_bateria = bateria.id;
     m_inicio = bateria.inicio;
