@@ -186,13 +186,13 @@ private Q_SLOTS:
         const QString endereco = BancoDeTeste::novoPostgres();
         {
             Database db("outra");
-            db.abre(endereco);
+            db.abreVazio(endereco);
             db.executa("create table alheia (x integer)");
         }
         QVERIFY_THROWS_EXCEPTION(DbError, Database::criaBanco(endereco));
         {
             Database db("outra");
-            db.abre(endereco);
+            db.abreVazio(endereco);
             db.executa("drop table alheia");
         }
         Database::criaBanco(endereco);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, CopiaBanco(arquivo, servidor));
         {
             Database pg("servidor");
-            pg.abre(servidor);
+            pg.abreVazio(servidor);
             QVERIFY(!pg.existe(pg.dialeto().tabelasSql()));
         }
         const QString destino = dir.filePath("destino.dat");

@@ -130,7 +130,10 @@ ContagemCopia copia(const QString& origem, const QString& senhaOrigem, const QSt
     ContagemCopia resultado;
     try {
         Database para(QStringLiteral("copia-destino"));
-        para.abre(destino, senhaDestino);
+        if (arquivoNovo)
+            para.abre(destino, senhaDestino);
+        else
+            para.abreVazio(destino, senhaDestino);
         if (!arquivoNovo && !substitui && para.existe(para.dialeto().tabelasSql()))
             throw DbError(QStringLiteral("O banco de dados \"%1\" já contém tabelas; nada foi alterado.")
                               .arg(para.dialeto().caminhoExibido(destino)));

@@ -131,7 +131,11 @@ void Database::verificaEsquema(QSqlDatabase& db, const Dialeto& dialeto, const Q
                           .arg(dialeto.versaoEsquema()));
 }
 
-void Database::abre(const QString& caminho, const QString& senha)
+void Database::abre(const QString& caminho, const QString& senha) { abreConexao(caminho, senha, true); }
+
+void Database::abreVazio(const QString& caminho, const QString& senha) { abreConexao(caminho, senha, false); }
+
+void Database::abreConexao(const QString& caminho, const QString& senha, bool verifica)
 {
     fecha();
     // An empty path would give the engine a temporary, empty database.
@@ -153,8 +157,10 @@ void Database::abre(const QString& caminho, const QString& senha)
     }
     try {
         dialeto->prepara(db);
-        verificaEsquema(db, *dialeto, caminho);
-        atualizaEsquema(db, *dialeto);
+        if (verifica) {
+            verificaEsquema(db, *dialeto, caminho);
+            atualizaEsquema(db, *dialeto);
+        }
     } catch (...) {
         db.close();
         throw;

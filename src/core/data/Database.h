@@ -50,6 +50,9 @@ public:
     // not one of ours (tables missing, schema newer than this program), a
     // read-only one and one locked by another program. Never creates a file.
     void abre(const QString& caminho, const QString& senha = QString());
+    // Opens a server database that may still be empty (no Trevolk tables
+    // yet), for filling it: the schema checks of abre are left out.
+    void abreVazio(const QString& caminho, const QString& senha = QString());
     // Opens again the database last opened, with the same password.
     void reabre();
     void fecha();
@@ -101,6 +104,7 @@ public:
     static void criaBanco(const QString& caminho, const QString& senha = QString());
 
 private:
+    void abreConexao(const QString& caminho, const QString& senha, bool verifica);
     // The engine's error as a DbError: the file-level failures in Portuguese
     // with the path, the engine's text as detail; others as the engine says.
     DbError erro(const QSqlError& e, const QString& caminho) const;
