@@ -6,6 +6,9 @@
 #                                 writes DIR/env.sh with the connection settings
 #   pg-test-server.sh stop DIR    stops it (the folder is left to the caller)
 #
+# With TREVOLK_PG_DURAVEL=1 the server flushes every commit to disk as a real
+# one does (for bench_compartilhado); otherwise it skips the flushes.
+#
 # DIR/env.sh exports TREVOLK_PG_HOST, TREVOLK_PG_PORT, TREVOLK_PG_USER and
 # PGPASSWORD (read by libpq, so no test passes the password around). The
 # server listens only on the loopback interface and on a socket inside DIR.
@@ -57,18 +60,20 @@ start)
     exit 1
   }
   rm -f "$pasta/senha"
-  # Durability is not what the tests check: skip the flushes.
   cat >>"$pasta/dados/postgresql.conf" <<EOF
 listen_addresses = '127.0.0.1'
 unix_socket_directories = '$pasta'
-fsync = off
-synchronous_commit = off
-full_page_writes = off
 max_connections = 200
 shared_buffers = 32MB
 # The workstations' zone is set by each connection; UTC here shows it.
 timezone = 'UTC'
 EOF
+  # Durability is not what the tests check: skip the flushes, unless a
+  # measurement asks for a server that commits like a real one
+  # (TREVOLK_PG_DURAVEL=1, for the bench).
+  if [ "${TREVOLK_PG_DURAVEL:-0}" != 1 ]; then
+    printf '%s\n' "fsync = off" "synchronous_commit = off" "full_page_writes = off" >>"$pasta/dados/postgresql.conf"
+  fi
   iniciado=0
   for _ in 1 2 3 4 5 6 7 8; do
     porta=$((20000 + RANDOM % 30000))

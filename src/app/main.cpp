@@ -1,8 +1,11 @@
 // Trevolk: program entry. "--create-database PATH" writes a new database and
-// exits; "--decodificador HOST:PORTA" prints what a decoder sends;
-// "--relatorio NAME ..." writes one report to a file and exits
-// (core/reports/LinhaComando); otherwise the program starts (see ui/shell/Inicio).
+// exits; "--copy-database FROM TO" copies one, then exits; "--decodificador
+// HOST:PORTA" prints what a decoder sends; "--relatorio NAME ..." writes one
+// report to a file and exits (core/reports/LinhaComando); otherwise the
+// program starts (see ui/shell/Inicio).
 
+#include "ComandoCopiaBanco.h"
+#include "ComandoCriaBanco.h"
 #include "app/Decodificador.h"
 #include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
@@ -12,25 +15,8 @@
 #include "ui/shell/Inicio.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
-
-namespace {
-
-int criaBanco(const QString& caminho)
-{
-    try {
-        Database::criaBanco(caminho);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "trevolk: %s\n", e.mensagem().toLocal8Bit().constData());
-        return 1;
-    }
-    std::printf("Banco de dados criado: %s\n", caminho.toLocal8Bit().constData());
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,11 +27,20 @@ int main(int argc, char* argv[])
     const int i = int(args.indexOf(QStringLiteral("--create-database")));
     if (i >= 0) {
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "uso: trevolk --create-database CAMINHO\n");
+            std::fprintf(stderr, "uso: trevolk --create-database CAMINHO|postgresql://usuario@servidor:porta/banco\n");
             return 2;
         }
         QCoreApplication app(argc, argv);
-        return criaBanco(args.at(i + 1));
+        return ComandoCriaBanco(args.at(i + 1));
+    }
+    const int c = int(args.indexOf(QStringLiteral("--copy-database")));
+    if (c >= 0) {
+        if (c + 2 >= args.size()) {
+            std::fprintf(stderr, "uso: trevolk --copy-database ORIGEM DESTINO\n");
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return ComandoCopiaBanco(args.at(c + 1), args.at(c + 2));
     }
     const int d = int(args.indexOf(QStringLiteral("--decodificador")));
     if (d >= 0)

@@ -186,9 +186,12 @@ private Q_SLOTS:
         QVERIFY(amb.dm->db.aberto());
         amb.dm->db.executa("insert into eventos (descricao) values ('E')");
         QCOMPARE(amb.dm->db.valor("select count(*) from cvaga").toInt(), 1);
-        QVERIFY(amb.dm->db.valor("select sql from sqlite_master where name='cvaga'")
-                    .toString()
-                    .endsWith("cvaga as select id from eventos"));
+        if (BancoDeTeste::postgres())
+            QCOMPARE(amb.dm->db.valor("select count(*) from information_schema.views where table_name='cvaga'").toInt(), 1);
+        else
+            QVERIFY(amb.dm->db.valor("select sql from sqlite_master where name='cvaga'")
+                        .toString()
+                        .endsWith("cvaga as select id from eventos"));
     }
 };
 

@@ -146,8 +146,15 @@ private Q_SLOTS:
     {
         linha(m_bateria, 1, 50);
         linha(m_bateria, 2, 30);
-        m_db->executa("create trigger recusa_quinta before insert on pontuacaobateria when new.posicao = 5 "
-                      "begin select raise(abort, 'posição recusada'); end");
+        if (BancoDeTeste::postgres()) {
+            m_db->executa("create function recusa_quinta() returns trigger language plpgsql as $$ begin "
+                          "if new.posicao = 5 then raise exception 'posição recusada'; end if; return new; end $$");
+            m_db->executa("create trigger recusa_quinta before insert on pontuacaobateria "
+                          "for each row execute function recusa_quinta()");
+        } else {
+            m_db->executa("create trigger recusa_quinta before insert on pontuacaobateria when new.posicao = 5 "
+                          "begin select raise(abort, 'posição recusada'); end");
+        }
         QVERIFY_THROWS_EXCEPTION(DbError, Pontuacao::SubstituiPelaTabela(*m_db, m_bateria, tabela("Fórmula 1")));
         QCOMPARE(tabelaDa(m_bateria), QStringList({"1:50", "2:30"}));
         // The connection is usable afterwards, outside any transaction.

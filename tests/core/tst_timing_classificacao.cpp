@@ -5,6 +5,7 @@
 
 #include "core/timing/Cronometragem.h"
 #include "core/timing/Espectador.h"
+#include "core/timing/Voltas.h"
 #include "support/TimingTeste.h"
 
 #include <QRandomGenerator>
@@ -230,6 +231,40 @@ private Q_SLOTS:
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
         QCOMPARE(cr.classificacao().linha(0).numero, QStringLiteral("7"));
         QCOMPARE(cr.historico().quantidade(), 3);
+    }
+
+    // Another workstation's new passings are read by id alone; its
+    // correction brings a full read. Both show without waiting for a reload.
+    void outraEstacaoLeSoOQueMudou()
+    {
+        CorridaTeste c;
+        const qint64 a = c.inscreve("Ana", "7", 1);
+        c.inscreve("Bia", "8", 2);
+        c.iniciaEmT0();
+        Cronometragem cr(c.ctx);
+        cr.Exibe();
+        QVERIFY(cr.Reiniciar());
+        const int completas = cr.dados().recargasCompletas();
+        Database outra(QStringLiteral("outra-estacao"));
+        outra.abre(c.amb.pasta.banco());
+        Bateria b;
+        b.id = c.bateria;
+        b.inicio = c.T0;
+        for (int i = 1; i <= 5; ++i) {
+            GravaPassagem(outra, b, i % 2 ? "7" : "8", c.em(60000 * i));
+            cr.AcompanhaOutrasEstacoes();
+            QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+        }
+        QCOMPARE(cr.dados().recargasCompletas(), completas);
+        QCOMPARE(cr.historico().quantidade(), 7);
+        const int parciais = cr.dados().recargasParciais();
+        cr.AcompanhaOutrasEstacoes(); // nothing new: nothing read
+        QCOMPARE(cr.dados().recargasParciais(), parciais);
+
+        RemoveUltimaVolta(outra, a);
+        cr.AcompanhaOutrasEstacoes();
+        QVERIFY(cr.dados().recargasCompletas() > completas);
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
     }
 
     void selecaoFicaNoMesmoCarro()

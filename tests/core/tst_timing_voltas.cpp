@@ -218,7 +218,14 @@ private Q_SLOTS:
         for (qint64 ms : {60000, 121000, 183000})
             ids << cr.LancarVolta("7", c.em(ms)).id;
         // The renumbering after the removal is refused by the engine.
-        c.db.executa("create trigger recusa before update of volta on tempos begin select raise(abort, 'recusado'); end");
+        if (BancoDeTeste::postgres()) {
+            c.db.executa("create function recusa() returns trigger language plpgsql as $$ "
+                         "begin raise exception 'recusado'; end $$");
+            c.db.executa("create trigger recusa before update of volta on tempos for each row execute function recusa()");
+        } else {
+            c.db.executa(
+                "create trigger recusa before update of volta on tempos begin select raise(abort, 'recusado'); end");
+        }
         selecionaPassagem(cr, ids.at(0));
         c.amb.mensagens.responde(Resposta::Sim);
         QVERIFY_THROWS_EXCEPTION(DbError, cr.RemoveVolta());

@@ -6,6 +6,8 @@
 
 #include "core/common/Programa.h"
 #include "core/data/IniFile.h"
+#include "ui/common/Protegido.h"
+#include "ui/shell/GrupoServidorBanco.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -308,6 +311,59 @@ private Q_SLOTS:
         w->show();
         QCOMPARE(w->Monitor()->currentIndex(), 2);
         w->reject();
+    }
+
+    // The server group: "Confirma" saves where the server is, keeps the
+    // password apart (file for its owner only) and connects to the server;
+    // a wrong password shows the server's reason and keeps the window open.
+    void servidorPostgres()
+    {
+        AmbienteShell s;
+        DefinePastaPrograma(s.amb.pasta.caminho());
+        const ConexaoServidor servidor = ConexaoServidor::de(BancoDeTeste::novoPostgres());
+        Database::criaBanco(servidor.caminho());
+        auto* w = Janelas::obtem<TFrmSetup>();
+        w->show();
+        GrupoServidorBanco* g = w->ServidorBanco();
+        QVERIFY(!g->Servidor()->isChecked());
+        QVERIFY(!g->Endereco()->isEnabled());
+        preencheEmpresa(w);
+        g->Servidor()->setChecked(true);
+        g->Endereco()->setText(servidor.servidor);
+        g->Porta()->setValue(servidor.porta);
+        g->Banco()->setText(servidor.banco);
+        g->Usuario()->setText(servidor.usuario);
+
+        g->Senha()->setText(QStringLiteral("senha errada"));
+        s.mensagens().registros.clear();
+        w->ConfirmaClick();
+        QVERIFY(w->isVisible());
+        QCOMPARE(s.mensagens().registros.size(), 1);
+        QVERIFY2(s.mensagens().registros.first().texto.contains("password authentication failed"),
+                 qPrintable(s.mensagens().registros.first().texto));
+
+        g->Senha()->setText(qEnvironmentVariable("PGPASSWORD"));
+        // The window reconnects to the file first, then to the server.
+        DM().config.Banco = QStringLiteral("SQLite");
+        Protegido([] { DM().Conecta(); });
+        s.mensagens().registros.clear();
+        w->ConfirmaClick();
+        QVERIFY(!w->isVisible());
+        QVERIFY(s.db().dialeto().servidor());
+        QCOMPARE(s.db().caminho(), servidor.caminho());
+        const QString ini = Configuracao::ArquivoIni(s.amb.pasta.caminho());
+        const IniFile lido(ini);
+        QCOMPARE(lido.readString("Config", "Banco"), QStringLiteral("PostgreSQL"));
+        QCOMPARE(lido.readString("Config", "NomeBanco"), servidor.banco);
+        QCOMPARE(lido.readString("Config", "SenhaBanco"), qEnvironmentVariable("PGPASSWORD"));
+        QCOMPARE(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        // The password is never shown back.
+        w->show();
+        QVERIFY(g->Servidor()->isChecked());
+        QVERIFY(g->Senha()->text().isEmpty());
+        w->reject();
+        s.db().fecha();
+        BancoDeTeste::apagaPostgres(servidor.caminho());
     }
 
     // "Localizar" of the database reconnects at once to the chosen file.

@@ -131,7 +131,11 @@ void Database::verificaEsquema(QSqlDatabase& db, const Dialeto& dialeto, const Q
                           .arg(dialeto.versaoEsquema()));
 }
 
-void Database::abre(const QString& caminho, const QString& senha)
+void Database::abre(const QString& caminho, const QString& senha) { abreConexao(caminho, senha, true); }
+
+void Database::abreVazio(const QString& caminho, const QString& senha) { abreConexao(caminho, senha, false); }
+
+void Database::abreConexao(const QString& caminho, const QString& senha, bool verifica)
 {
     fecha();
     // An empty path would give the engine a temporary, empty database.
@@ -153,18 +157,24 @@ void Database::abre(const QString& caminho, const QString& senha)
     }
     try {
         dialeto->prepara(db);
-        verificaEsquema(db, *dialeto, caminho);
-        atualizaEsquema(db, *dialeto);
+        if (verifica) {
+            verificaEsquema(db, *dialeto, caminho);
+            atualizaEsquema(db, *dialeto);
+        }
     } catch (...) {
         db.close();
         throw;
     }
     m_dialeto = std::move(dialeto);
     m_caminho = caminho;
+    m_senha = senha;
 }
+
+void Database::reabre() { abre(m_caminho, m_senha); }
 
 void Database::fecha()
 {
+    m_transacoes = 0;
     if (QSqlDatabase::contains(m_nomeConexao)) {
         QSqlDatabase db = conexao();
         if (db.isOpen())
@@ -228,6 +238,13 @@ QSqlQuery Database::executa(const QString& sql, const QVariantList& valores)
     }
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
+    // A statement without values runs as it is: a server prepares only
+    // queries and changes of rows, never the definition of a table or view.
+    if (valores.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(textoErro(q.lastError()));
+        return q;
+    }
     if (!q.prepare(sql))
         throw erro(q.lastError(), m_caminho);
     for (int i = 0; i < valores.size(); ++i)
@@ -276,33 +293,58 @@ bool Database::existe(const QString& sql, const QVariantList& valores)
     return q.next();
 }
 
-void Database::criaBanco(const QString& caminho)
+void Database::criaBanco(const QString& caminho, const QString& senha)
 {
-    if (QFileInfo::exists(caminho))
-        throw DbError(QStringLiteral("O arquivo \"%1\" já existe; nada foi alterado.").arg(caminho));
     auto dialeto = DialetoPara(caminho);
+    if (!dialeto->servidor() && QFileInfo::exists(caminho))
+        throw DbError(QStringLiteral("O arquivo \"%1\" já existe; nada foi alterado.").arg(caminho));
     const QString nome = QStringLiteral("trevolk-cria-banco");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(dialeto->driverQt(), nome);
-        // A new file is the one case where the engine may create the database.
-        db.setDatabaseName(caminho);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+            throw DbError(QStringLiteral("O driver de banco de dados %1 não está disponível.").arg(dialeto->driverQt()));
+        }
+        // A new file is the one case where the engine may create the database;
+        // a server database is made by its administrator and must be empty.
+        if (dialeto->servidor())
+            dialeto->configura(db, caminho, senha);
+        else
+            db.setDatabaseName(caminho);
         if (!db.open()) {
             const QString msg = textoErro(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(nome);
             throw DbError(msg);
         }
+        bool emTransacao = false;
         auto falha = [&](const QString& msg) {
-            db.rollback();
+            if (emTransacao)
+                db.rollback();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(nome);
-            QFile::remove(caminho);
+            if (!dialeto->servidor())
+                QFile::remove(caminho);
             throw DbError(msg);
         };
         QSqlQuery q(db);
+        if (dialeto->servidor()) {
+            try {
+                dialeto->prepara(db);
+            } catch (const DbError& e) {
+                falha(e.mensagem());
+            }
+            if (!q.exec(dialeto->tabelasSql()))
+                falha(textoErro(q.lastError()));
+            if (q.next())
+                falha(QStringLiteral("O banco de dados \"%1\" já contém tabelas; nada foi alterado.")
+                          .arg(dialeto->caminhoExibido(caminho)));
+        }
         if (!db.transaction())
             falha(textoErro(db.lastError()));
+        emTransacao = true;
         for (const QString& sql : dialeto->esquema())
             if (!q.exec(sql))
                 falha(textoErro(q.lastError()) + QStringLiteral("\n") + sql);
@@ -329,16 +371,32 @@ void Database::criaBanco(const QString& caminho)
     QSqlDatabase::removeDatabase(nome);
 }
 
-Transacao::Transacao(Database& db)
+Transacao::Transacao(Database& db, bool escrita)
     : m_db(db)
     , m_excecoes(std::uncaught_exceptions())
 {
-    if (!m_db.conexao().transaction())
+    // Inside another transaction this one is part of it.
+    if (m_db.m_transacoes > 0) {
+        m_aninhada = true;
+        m_ativa = false;
+        ++m_db.m_transacoes;
+        return;
+    }
+    if (escrita && !m_db.dialeto().servidor()) {
+        // SQLite: take the file's write lock now, so that what is read next
+        // cannot change before this transaction writes.
+        m_db.executa(QStringLiteral("begin immediate"));
+    } else if (!m_db.conexao().transaction()) {
         throw DbError(m_db.conexao().lastError().text());
+    }
+    ++m_db.m_transacoes;
 }
 
 Transacao::~Transacao()
 {
+    // The connection may have been closed (and the count reset) meanwhile.
+    if (m_db.m_transacoes > 0)
+        --m_db.m_transacoes;
     if (!m_ativa)
         return;
     if (std::uncaught_exceptions() > m_excecoes)

@@ -50,6 +50,11 @@ public:
     // not one of ours (tables missing, schema newer than this program), a
     // read-only one and one locked by another program. Never creates a file.
     void abre(const QString& caminho, const QString& senha = QString());
+    // Opens a server database that may still be empty (no Trevolk tables
+    // yet), for filling it: the schema checks of abre are left out.
+    void abreVazio(const QString& caminho, const QString& senha = QString());
+    // Opens again the database last opened, with the same password.
+    void reabre();
     void fecha();
     bool aberto() const;
     QString caminho() const { return m_caminho; }
@@ -94,10 +99,12 @@ public:
     static QString VerificaArquivo(const QString& caminho, const QString& senha = QString());
 
     // Writes a new, empty Trevolk database at `caminho`: tables, relations,
-    // indexes, views and the two template rows. Refuses an existing path.
-    static void criaBanco(const QString& caminho);
+    // indexes, views and the two template rows. Refuses an existing path; on
+    // a server, the database must exist and refuses when it holds any table.
+    static void criaBanco(const QString& caminho, const QString& senha = QString());
 
 private:
+    void abreConexao(const QString& caminho, const QString& senha, bool verifica);
     // The engine's error as a DbError: the file-level failures in Portuguese
     // with the path, the engine's text as detail; others as the engine says.
     DbError erro(const QSqlError& e, const QString& caminho) const;
@@ -105,13 +112,20 @@ private:
 
     QString m_nomeConexao;
     QString m_caminho;
+    QString m_senha;
     std::unique_ptr<Dialeto> m_dialeto;
+    int m_transacoes = 0;
+    friend class Transacao;
 };
 
 // Commits on destruction unless rolled back; rolls back when leaving by an exception.
+// A transaction opened inside another one is part of the outer one. `escrita`:
+// the transaction reads what it is about to write and must not see it change
+// meanwhile (SQLite takes the write lock at once; a server locks rows itself,
+// see Dialeto::travaLinhaSql).
 class Transacao {
 public:
-    explicit Transacao(Database& db);
+    explicit Transacao(Database& db, bool escrita = false);
     ~Transacao();
     void confirma();
     Transacao(const Transacao&) = delete;
@@ -120,5 +134,6 @@ public:
 private:
     Database& m_db;
     bool m_ativa = true;
+    bool m_aninhada = false;
     int m_excecoes;
 };

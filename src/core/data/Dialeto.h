@@ -74,6 +74,27 @@ public:
         Q_UNUSED(completa);
         return {};
     }
+    // Statement that locks the row of `tabela` whose id is bound, until the
+    // transaction ends (empty where a write transaction already excludes
+    // every other writer).
+    virtual QString travaLinhaSql(const QString& tabela) const
+    {
+        Q_UNUSED(tabela);
+        return QString();
+    }
+    // True for an engine reached over the network (the database is not a file).
+    virtual bool servidor() const { return false; }
+    // `caminho` as it may be shown or written to a log: never with a password.
+    virtual QString caminhoExibido(const QString& caminho) const { return caminho; }
+    // Statement that lists the names of the tables of the open database.
+    virtual QString tabelasSql() const = 0;
+    // Statement that moves the key counter of `tabela` past its highest id
+    // after rows were written with their ids (empty when the engine does it).
+    virtual QString sequenciaSql(const QString& tabela) const
+    {
+        Q_UNUSED(tabela);
+        return QString();
+    }
 };
 
 // The SQLite file database, the embedded default.
@@ -97,8 +118,57 @@ public:
     QString iniciaTransacaoScript() const override { return QStringLiteral("begin immediate"); }
     void restringeScript(QSqlDatabase& db, bool ativo) const override;
     bool emTransacao(QSqlDatabase& db) const override;
+    QString tabelasSql() const override
+    {
+        return QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
+    }
 };
 
-// The dialect for a database path: SQLite for a file path (the only engine
-// built in today; a server engine is recognised by its own path form).
+// Where a server database is: postgresql://user@host:port/database. A
+// password written into the address is taken, but the settings keep it apart
+// (SenhaBanco) and it is never shown.
+struct ConexaoServidor {
+    QString servidor;
+    int porta = 5432;
+    QString banco;
+    QString usuario;
+    QString senha;
+    bool valida = false;
+
+    static ConexaoServidor de(const QString& caminho);
+    // The address without the password.
+    QString caminho() const;
+};
+
+// A PostgreSQL server shared by the workstations of a meeting. Every
+// workstation stamps passings on the server's clock.
+class DialetoPostgres : public Dialeto {
+public:
+    QString nome() const override { return QStringLiteral("PostgreSQL"); }
+    QString driverQt() const override { return QStringLiteral("QPSQL"); }
+    void configura(QSqlDatabase& db, const QString& caminho, const QString& senha) const override;
+    void prepara(QSqlDatabase& db) const override;
+    QString agora() const override;
+    QString dobraCaixa(const QString& expressao) const override;
+    QStringList esquema() const override;
+    int versaoEsquema() const override { return DialetoSqlite().versaoEsquema(); }
+    QString leVersaoSql() const override;
+    QString gravaVersaoSql(int versao) const override;
+    bool reconhece(const QString& caminho) const override;
+    bool servidor() const override { return true; }
+    QString caminhoExibido(const QString& caminho) const override;
+    QString tabelasSql() const override
+    {
+        return QStringLiteral("select table_name from information_schema.tables "
+                              "where table_schema = current_schema() and table_type = 'BASE TABLE'");
+    }
+    QString sequenciaSql(const QString& tabela) const override;
+    QString travaLinhaSql(const QString& tabela) const override
+    {
+        return QStringLiteral("select id from %1 where id = ? for update").arg(tabela);
+    }
+};
+
+// The dialect for a database path: PostgreSQL for a postgresql:// address,
+// SQLite for anything else (a file path).
 std::unique_ptr<Dialeto> DialetoPara(const QString& caminho);

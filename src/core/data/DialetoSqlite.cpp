@@ -88,7 +88,9 @@ void DialetoSqlite::configura(QSqlDatabase& db, const QString& caminho, const QS
     QUrl url = QUrl::fromLocalFile(caminho);
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    // Another workstation's writes are waited for (up to 30 s) rather than
+    // turned into an error that loses the passing being recorded.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=30000"));
 }
 
 void DialetoSqlite::prepara(QSqlDatabase& db) const
@@ -220,8 +222,10 @@ QString DialetoSqlite::verificaIntegridade(QSqlDatabase& db, bool completa) cons
     return achados.isEmpty() ? QStringLiteral("a verificação não devolveu resultado") : achados.join(QLatin1Char('\n'));
 }
 
-std::unique_ptr<Dialeto> DialetoPara(const QString&)
+std::unique_ptr<Dialeto> DialetoPara(const QString& caminho)
 {
+    if (DialetoPostgres().reconhece(caminho))
+        return std::make_unique<DialetoPostgres>();
     return std::make_unique<DialetoSqlite>();
 }
 
@@ -485,5 +489,27 @@ QStringList DialetoSqlite::esquema() const
                        "where pb.posicaofinalcategoria > 0 "
                        "group by b.idcampeonato, ca.descricao, pb.idcategoria, c.descricao, pb.idpiloto, p.nome "
                        "having sum(pt.pontos) > 0"),
+
+        // The change record the workstations follow: every correction or
+        // removal of a passing and every change or removal of an inscription,
+        // and every change of a driver or category leaves a row here. New rows
+        // need none: new passings are read by id, new inscriptions counted.
+        // A timing screen that finds nothing new has nothing to read again.
+        QStringLiteral(R"(create table alteracoes (
+  id integer primary key autoincrement,
+  tabela text,
+  idregistro integer))"),
+        QStringLiteral("create trigger tempos_alterado after update on tempos begin "
+                       "insert into alteracoes (tabela, idregistro) values ('tempos', old.id); end"),
+        QStringLiteral("create trigger tempos_excluido after delete on tempos begin "
+                       "insert into alteracoes (tabela, idregistro) values ('tempos', old.id); end"),
+        QStringLiteral("create trigger pilotosbateria_alterado after update on pilotosbateria begin "
+                       "insert into alteracoes (tabela, idregistro) values ('pilotosbateria', old.id); end"),
+        QStringLiteral("create trigger pilotosbateria_excluido after delete on pilotosbateria begin "
+                       "insert into alteracoes (tabela, idregistro) values ('pilotosbateria', old.id); end"),
+        QStringLiteral("create trigger pilotos_alterado after update on pilotos begin "
+                       "insert into alteracoes (tabela, idregistro) values ('pilotos', old.id); end"),
+        QStringLiteral("create trigger categorias_alterado after update on categorias begin "
+                       "insert into alteracoes (tabela, idregistro) values ('categorias', old.id); end"),
     };
 }

@@ -172,13 +172,13 @@ void TDM::Conecta()
 
     ConfiguraObjetos();
 
-    if (!QFileInfo::exists(config.CaminhoBanco)) {
+    if (!config.BancoServidor() && !QFileInfo::exists(config.CaminhoBanco)) {
         Mensagens::informacao(QStringLiteral("O banco de dados do sistema não foi encontrado!"));
         if (ganchos.mostraSetup)
             ganchos.mostraSetup();
     }
 
-    if (Plataforma::EhCaminhoDeRede(config.CaminhoBanco)) {
+    if (!config.BancoServidor() && Plataforma::EhCaminhoDeRede(config.CaminhoBanco)) {
         const QString servidor = Plataforma::ServidorDoCaminho(config.CaminhoBanco);
         Mensagens::informacao(QStringLiteral("A data e horário serão sincronizados com o servidor!"));
         if (Plataforma::SincronizaRelogio(servidor))
@@ -192,11 +192,11 @@ void TDM::Conecta()
     ConfiguraObjetos();
     FormatoDataSQL.clear();
     m_integridadePendente = false;
-    db.abre(config.CaminhoBanco, SenhaBanco);
+    db.abre(config.Conexao(), SenhaBanco);
     // A damaged file is told now, not at the first write (which may be the
     // first passing of a heat). The check reads the whole file: a big one is
     // checked once the main window is up.
-    if (QFileInfo(config.CaminhoBanco).size() <= kTamanhoVerificacaoImediata) {
+    if (config.BancoServidor() || QFileInfo(config.CaminhoBanco).size() <= kTamanhoVerificacaoImediata) {
         const QString problema = db.verificaIntegridade();
         if (!problema.isEmpty()) {
             db.fecha();

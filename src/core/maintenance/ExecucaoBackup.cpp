@@ -1,6 +1,7 @@
 #include "core/maintenance/ExecucaoBackup.h"
 
 #include "core/common/Mensagens.h"
+#include "core/data/CopiaBanco.h"
 #include "core/data/TDM.h"
 #include "core/maintenance/Backup.h"
 #include "core/shell/Sessao.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <utility>
 
 namespace Backup {
@@ -50,13 +52,29 @@ bool reabre(TDM& dm)
     }
 }
 
+// A server database goes into the archive as a copy in a database file (a
+// consistent snapshot read while the other workstations go on), which also
+// restores on a single computer. Empty when the copy failed (reported).
+QString copiaDoServidor(TDM& dm, const QTemporaryDir& pasta)
+{
+    const QString arquivo = pasta.filePath(QStringLiteral("trevolk.dat"));
+    try {
+        CopiaBancoParaArquivo(dm.config.Conexao(), dm.SenhaBanco, arquivo);
+    } catch (const DbError& e) {
+        Mensagens::erro(QStringLiteral("Erro ao executar o backup! : ") + e.mensagem());
+        return QString();
+    }
+    return arquivo;
+}
+
 } // namespace
 
 bool GerarBackup(TDM& dm, const Tela& tela)
 {
     if (!Sessao::Exige(Sessao::LeituraEGravacao))
         return false;
-    if (!QFileInfo(dm.config.CaminhoBanco).isFile()) {
+    const bool servidor = dm.config.BancoServidor();
+    if (!servidor && !QFileInfo(dm.config.CaminhoBanco).isFile()) {
         Mensagens::informacao(QStringLiteral("O caminho informado para o banco de dados não é válido! Talvez seja "
                                              "necessário executar o backup no servidor!"));
         return false;
@@ -65,12 +83,15 @@ bool GerarBackup(TDM& dm, const Tela& tela)
     if (!Mensagens::confirma(QStringLiteral("Confirma a execução do backup?")))
         return false;
 
-    dm.Suspende();
+    // A server database stays open: its copy is read through the connection.
+    if (!servidor)
+        dm.Suspende();
 
     // The archive must fit in the free space of its drive (less a small margin).
     const qint64 livre = EspacoLivre(dm.config.CaminhoBackup);
     if (livre < 0) {
-        reabre(dm);
+        if (!servidor)
+            reabre(dm);
         Mensagens::erro(QStringLiteral("Houve um erro ao tentar acessar o caminho informado para o backup!"));
         return false;
     }
@@ -82,10 +103,13 @@ bool GerarBackup(TDM& dm, const Tela& tela)
     chama(tela.comandos, false);
     chama(tela.painel, true);
 
-    const bool ok = arquivo.Backup({dm.config.CaminhoBanco}, dm.config.CaminhoBackup);
+    QTemporaryDir pasta;
+    const QString banco = servidor ? copiaDoServidor(dm, pasta) : dm.config.CaminhoBanco;
+    const bool ok = !banco.isEmpty() && arquivo.Backup({banco}, dm.config.CaminhoBackup);
 
     chama(tela.painel, false);
-    reabre(dm);
+    if (!servidor)
+        reabre(dm);
     chama(tela.comandos, true);
     chama(tela.cursor, false);
 
@@ -135,7 +159,24 @@ bool RestaurarBackup(TDM& dm, const Tela& tela)
     dm.Suspende();
     chama(tela.comandos, false);
 
-    bool ok = arquivo.Restore(escolhido, banco);
+    // A server database is replaced in one transaction from the archive's
+    // (verified) copy: it ends as that copy or stays as it was.
+    bool ok = false;
+    if (dm.config.BancoServidor()) {
+        QTemporaryDir pasta;
+        const QString copia = pasta.filePath(QStringLiteral("trevolk.dat"));
+        arquivo.CopiaAnterior.clear();
+        if (arquivo.Restore(escolhido, copia) && recusa.isEmpty()) {
+            try {
+                SubstituiBancoServidor(copia, dm.config.Conexao(), dm.SenhaBanco);
+                ok = true;
+            } catch (const DbError& e) {
+                Mensagens::erro(QStringLiteral("Erro ao executar o backup! : ") + e.mensagem());
+            }
+        }
+    } else {
+        ok = arquivo.Restore(escolhido, banco);
+    }
     if (!recusa.isEmpty()) {
         chama(tela.painel, false);
         Mensagens::erro(QStringLiteral("O backup foi recusado e o banco de dados atual não foi alterado.\n\n") +
@@ -221,7 +262,10 @@ void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
     dm.Suspende();
     ArquivoBackup arquivo;
     ligaEventos(arquivo, tela);
-    arquivo.Backup({dm.config.CaminhoBanco}, NomeBackupAutomatico(pasta, hoje));
+    QTemporaryDir copia;
+    const QString banco = dm.config.BancoServidor() ? copiaDoServidor(dm, copia) : dm.config.CaminhoBanco;
+    if (!banco.isEmpty())
+        arquivo.Backup({banco}, NomeBackupAutomatico(pasta, hoje));
 
     RemoveBackupsVencidos(pasta, hoje);
 

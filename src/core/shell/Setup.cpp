@@ -1,6 +1,7 @@
 #include "core/shell/Setup.h"
 
 #include "core/common/CpfCnpj.h"
+#include "core/data/Dialeto.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,9 @@ Falha Verifica(const Dados& d)
         return Falha::EmpresaVazia;
     if (d.cidade.trimmed().isEmpty())
         return Falha::CidadeVazia;
-    if (d.caminhoBanco.isEmpty() || !QFileInfo(d.caminhoBanco).isFile())
+    // A server database is no file; the connection above is its check.
+    if (d.caminhoBanco.isEmpty() ||
+        (!DialetoPostgres().reconhece(d.caminhoBanco) && !QFileInfo(d.caminhoBanco).isFile()))
         return Falha::BancoInvalido;
     if (!CnpjValido(d.cpfCnpj) && !CpfValido(d.cpfCnpj))
         return Falha::CpfCnpjInvalido;

@@ -182,6 +182,8 @@ void Cronometragem::Carregar()
     const Bateria b = bateriaOuErro();
     Database& db = m_contexto->db();
     dados().Carregar(db, b);
+    // A server tells when another workstation commits: read it at once.
+    connect(&dados(), &DadosCorrida::outraEstacao, this, &Cronometragem::notificado, Qt::UniqueConnection);
     const LinhaClassificacao* atual = classificacao().atual();
     m_paineis.voltas = TextoContador(atual ? atual->voltas : 0);
     const EstadoVoltasAdicionais va =
@@ -205,6 +207,24 @@ void Cronometragem::TickRelogio(DataHora agora)
     m_paineis.restante = r.restante;
     m_paineis.tempoEsgotado = r.tempoEsgotado;
     Q_EMIT paineisMudaram();
+}
+
+void Cronometragem::AcompanhaOutrasEstacoes()
+{
+    if (!m_ativa)
+        return;
+    const qint64 b = m_contexto->idBateria();
+    if (b != 0 && dados().desatualizado(m_contexto->db(), b))
+        Carregar();
+}
+
+void Cronometragem::notificado()
+{
+    // A failure is left to the next reload, which reports it.
+    try {
+        AcompanhaOutrasEstacoes();
+    } catch (const std::exception&) {
+    }
 }
 
 Cronometragem::Lancamento Cronometragem::Lancar(const QString& numero, DataHora agora)

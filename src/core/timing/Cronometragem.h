@@ -73,6 +73,10 @@ public:
     void Carregar();
     // Race clock tick; does nothing while timing is inactive.
     void TickRelogio(DataHora agora);
+    // Reloads at once when another workstation changed the heat since the
+    // last load (one small query when nothing changed); for the clock's tick
+    // and the server's notifications. Does nothing while timing is inactive.
+    void AcompanhaOutrasEstacoes();
 
     // --- passings -------------------------------------------------------------
     // The "Lançar" steps for the number typed by the operator at `agora`.
@@ -125,6 +129,7 @@ Q_SIGNALS:
     void carregado();
 
 private:
+    void notificado();
     Bateria bateriaOuErro() const;
     void setAtiva(bool ativa);
     void zeraPaineis();

@@ -2,6 +2,8 @@
 
 #include "core/data/Database.h"
 
+#include <QDateTime>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -19,41 +21,72 @@ DadosCorrida::DadosCorrida(QObject* parent)
 {
 }
 
-DadosCorrida::Marca DadosCorrida::leMarca(Database& db)
+DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
 {
     Marca m;
-    // The change counters are SQLite's; any other engine reads everything each time.
-    if (db.dialeto().nome() != QLatin1String("SQLite"))
+    if (m_semRegistro == db.caminho())
         return m;
-    const QSqlDatabase conexao = db.conexao();
-    const QVariant h = conexao.driver() ? conexao.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return m;
-    m.conexao = *static_cast<void* const*>(h.constData());
-    // total_changes: rows changed by this connection since it opened;
-    // data_version: moves on whenever another connection commits.
-    QSqlQuery q = db.executa(QStringLiteral("select total_changes(), data_version from pragma_data_version"));
-    if (q.next()) {
-        m.alteracoes = q.value(0).toLongLong();
-        m.versao = q.value(1).toLongLong();
-        m.valida = m.conexao != nullptr;
+    try {
+        QSqlQuery q = db.executa(QStringLiteral("select (select coalesce(max(id), 0) from tempos), "
+                                                "(select coalesce(max(id), 0) from alteracoes), "
+                                                "(select count(*) from pilotosbateria where idbateria=?)"),
+                                 {bateria});
+        if (q.next()) {
+            m.ultimoTempo = q.value(0).toLongLong();
+            m.ultimaAlteracao = q.value(1).toLongLong();
+            m.inscricoes = q.value(2).toLongLong();
+            m.valida = true;
+        }
+    } catch (const DbError&) {
+        // A database from before the change record: every load reads everything.
+        m_semRegistro = db.caminho();
     }
     return m;
 }
 
+bool DadosCorrida::desatualizado(Database& db, qint64 bateria)
+{
+    if (!m_valido || m_caminho != db.caminho() || m_bateria != bateria)
+        return true;
+    const Marca marca = leMarca(db, bateria);
+    return !marca.valida || !m_marca.valida || marca.ultimoTempo != m_marca.ultimoTempo ||
+           marca.ultimaAlteracao != m_marca.ultimaAlteracao || marca.inscricoes != m_marca.inscricoes ||
+           !m_lacunas.isEmpty();
+}
+
+void DadosCorrida::escuta(Database& db)
+{
+    QSqlDriver* driver = db.conexao().driver();
+    if (!db.dialeto().servidor() || !driver || !driver->hasFeature(QSqlDriver::EventNotifications))
+        return;
+    if (driver->subscribedToNotifications().contains(QStringLiteral("trevolk")))
+        return;
+    if (!driver->subscribeToNotification(QStringLiteral("trevolk")))
+        return;
+    if (m_escutado == driver)
+        return;
+    m_escutado = driver;
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString& nome, QSqlDriver::NotificationSource origem, const QVariant&) {
+                if (nome == QLatin1String("trevolk") && origem != QSqlDriver::SelfSource)
+                    Q_EMIT outraEstacao();
+            });
+}
+
 void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
 {
+    escuta(db);
     m_historico.setDatabase(&db);
-    const Marca marca = leMarca(db);
+    const Marca marca = leMarca(db, bateria.id);
     const bool mesmaBateria = m_valido && m_caminho == db.caminho() && m_bateria == bateria.id &&
                               m_inicio == bateria.inicio && m_tamanhoPista == bateria.tamanhoPista;
-    if (mesmaBateria && marca.valida && m_marca.valida && marca.conexao == m_marca.conexao &&
-        marca.versao == m_marca.versao) {
-        if (marca.alteracoes == m_marca.alteracoes) {
+    if (mesmaBateria && marca.valida && m_marca.valida && marca.ultimaAlteracao == m_marca.ultimaAlteracao &&
+        marca.inscricoes == m_marca.inscricoes) {
+        if (marca.ultimoTempo == m_marca.ultimoTempo && m_lacunas.isEmpty()) {
             ++m_parciais; // nothing changed at all
             return;
         }
-        if (acrescentaNovas(db, bateria, marca.alteracoes - m_marca.alteracoes)) {
+        if (acrescentaNovas(db, bateria)) {
             m_marca = marca;
             ++m_parciais;
             return;
@@ -63,55 +96,96 @@ void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
     m_marca = marca;
 }
 
+namespace {
+
+// Ids among the last few below `ultimo` without a visible row: on a server,
+// rows of transactions that had drawn their id but not committed yet (or rows
+// since removed).
+QSet<qint64> idsAusentes(Database& db, qint64 ultimo)
+{
+    constexpr qint64 kJanela = 50;
+    QSet<qint64> ausentes;
+    if (!db.dialeto().servidor())
+        return ausentes;
+    const qint64 desde = qMax<qint64>(0, ultimo - kJanela);
+    for (qint64 id = desde + 1; id <= ultimo; ++id)
+        ausentes.insert(id);
+    QSqlQuery q = db.executa(QStringLiteral("select id from tempos where id>? and id<=?"), {desde, ultimo});
+    while (q.next())
+        ausentes.remove(q.value(0).toLongLong());
+    return ausentes;
+}
+
+} // namespace
+
 void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
 {
     const bool manterSelecao = m_valido;
     m_valido = false;
 
-    // Passings up to this id are in what is read below; later ones are new
-    // at the next load.
-    const qint64 ultimo = db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong();
-
+    // The reads below are separate statements while other workstations go on
+    // committing: when anything was committed meanwhile (a new last id, or a
+    // late row below it), they are read again, so that the next load's "newer
+    // than the last id" never counts a passing twice.
+    qint64 ultimo = 0;
+    QSet<qint64> ausentes;
     QVector<LinhaClassificacao> linhas;
-    {
-        QSqlQuery q = db.executa(QStringLiteral("select * from cdisplay where idbateria=?"), {bateria.id});
-        while (q.next()) {
-            LinhaClassificacao l;
-            l.idPilotoBateria = q.value(QStringLiteral("idpilotobateria")).toLongLong();
-            l.piloto = q.value(QStringLiteral("piloto")).toString();
-            l.numero = q.value(QStringLiteral("numero")).toString();
-            l.categoria = q.value(QStringLiteral("categoria")).toString();
-            l.posicaoLargada = q.value(QStringLiteral("posicaolargada")).toLongLong();
-            l.voltas = q.value(QStringLiteral("voltas")).toLongLong();
-            l.tempoTotal = q.value(QStringLiteral("tempototal")).toLongLong();
-            l.melhorTempo = q.value(QStringLiteral("melhortempo")).toLongLong();
-            linhas.append(l);
-        }
-    }
-
-    // The history: the heat's passings, and those without driver made since
-    // its start. Read from tempos itself, where the indexes answer both parts.
     QVector<Historico::Chave> chaves;
-    {
-        QSqlQuery q = db.executa(QStringLiteral("select t.id, t.data from tempos t "
-                                                "join pilotosbateria pb on pb.id=t.idpilotobateria "
-                                                "where pb.idbateria=? and t.id<=?"),
-                                 {bateria.id, ultimo});
-        while (q.next())
-            chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
-    }
-    if (bateria.inicio && *bateria.inicio > 0) {
-        QSqlQuery q = db.executa(QStringLiteral("select id, data from tempos "
-                                                "where idpilotobateria is null and data>=? and id<=?"),
-                                 {*bateria.inicio, ultimo});
-        while (q.next())
-            chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+    for (int tentativa = 0;; ++tentativa) {
+        linhas.clear();
+        chaves.clear();
+        // Passings up to this id are in what is read below; later ones are
+        // new at the next load.
+        ultimo = db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong();
+        ausentes = idsAusentes(db, ultimo);
+        {
+            QSqlQuery q = db.executa(QStringLiteral("select * from cdisplay where idbateria=?"), {bateria.id});
+            while (q.next()) {
+                LinhaClassificacao l;
+                l.idPilotoBateria = q.value(QStringLiteral("idpilotobateria")).toLongLong();
+                l.piloto = q.value(QStringLiteral("piloto")).toString();
+                l.numero = q.value(QStringLiteral("numero")).toString();
+                l.categoria = q.value(QStringLiteral("categoria")).toString();
+                l.posicaoLargada = q.value(QStringLiteral("posicaolargada")).toLongLong();
+                l.voltas = q.value(QStringLiteral("voltas")).toLongLong();
+                l.tempoTotal = q.value(QStringLiteral("tempototal")).toLongLong();
+                l.melhorTempo = q.value(QStringLiteral("melhortempo")).toLongLong();
+                linhas.append(l);
+            }
+        }
+
+        // The history: the heat's passings, and those without driver made since
+        // its start. Read from tempos itself, where the indexes answer both parts.
+        {
+            QSqlQuery q = db.executa(QStringLiteral("select t.id, t.data from tempos t "
+                                                    "join pilotosbateria pb on pb.id=t.idpilotobateria "
+                                                    "where pb.idbateria=? and t.id<=?"),
+                                     {bateria.id, ultimo});
+            while (q.next())
+                chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+        }
+        if (bateria.inicio && *bateria.inicio > 0) {
+            QSqlQuery q = db.executa(QStringLiteral("select id, data from tempos "
+                                                    "where idpilotobateria is null and data>=? and id<=?"),
+                                     {*bateria.inicio, ultimo});
+            while (q.next())
+                chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
+        }
+        const bool estavel =
+            db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong() == ultimo &&
+            idsAusentes(db, ultimo) == ausentes;
+        if (estavel || tentativa >= 4)
+            break;
     }
 
     m_classificacao.substitui(std::move(linhas), bateria.tamanhoPista, manterSelecao);
     m_historico.substitui(std::move(chaves), !manterSelecao);
 
     m_ultimoId = ultimo;
+    m_lacunas.clear();
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    for (qint64 id : std::as_const(ausentes))
+        m_lacunas.insert(id, agora);
     m_caminho = db.caminho();
     m_bateria = bateria.id;
     m_inicio = bateria.inicio;
@@ -120,19 +194,25 @@ void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
     ++m_completas;
 }
 
-bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria, qint64 alteracoes)
+bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)
 {
+    // Too many holes is no longer a few late commits: read everything.
+    if (m_lacunas.size() > 100)
+        return false;
     QVector<PassagemHistorico> novas;
     {
-        QSqlQuery q = db.executa(QStringLiteral("select * from ctempos where id>? order by id"), {m_ultimoId});
+        QString sql = QStringLiteral("select * from ctempos where id>?");
+        QVariantList valores{m_ultimoId};
+        if (!m_lacunas.isEmpty()) {
+            sql += QStringLiteral(" or id in (") + QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') +
+                   QStringLiteral(")");
+            for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
+                valores << it.key();
+        }
+        QSqlQuery q = db.executa(sql + QStringLiteral(" order by id"), valores);
         while (q.next())
             novas.append(LePassagemHistorico(q));
     }
-    // Every change of this connection must be one of these new passings;
-    // anything else (a correction, a removal, an edited inscription) is
-    // read again in full.
-    if (novas.size() != alteracoes)
-        return false;
     for (const PassagemHistorico& p : std::as_const(novas)) {
         if (p.idBateria != bateria.id)
             continue;
@@ -142,6 +222,18 @@ bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria, qint64 
         if (voltaContada(p) && p.tempo.toLongLong() <= 0)
             return false;
     }
+
+    // Holes: ids drawn by another connection that had not committed yet.
+    const qint64 agora = QDateTime::currentMSecsSinceEpoch();
+    qint64 esperado = m_ultimoId + 1;
+    for (const PassagemHistorico& p : std::as_const(novas)) {
+        m_lacunas.remove(p.id);
+        for (; esperado < p.id; ++esperado)
+            m_lacunas.insert(esperado, agora);
+        esperado = qMax(esperado, p.id + 1);
+    }
+    for (auto it = m_lacunas.begin(); it != m_lacunas.end();)
+        it = agora - it.value() > 60000 ? m_lacunas.erase(it) : std::next(it);
 
     QVector<PassagemHistorico> doHistorico;
     bool mudou = false;

@@ -3,21 +3,25 @@
 // everything that shows that heat (one pair per ContextoCorrida).
 //
 // Carregar brings both up to date. The first load, and any load after the
-// database changed in a way other than new passings, reads everything again
-// (the standings from the stored query cdisplay, the history's order from
-// tempos). When the only change since the last load is passings added on
-// this connection, only those rows are read (by id, newer than the last one
-// seen) and folded into the standings and the history, so recording a passing
-// costs the same at the first lap and at the thousandth. "Only new passings"
-// is told by the engine's own change counters: the number of rows this
-// connection changed and the version of the file that other connections'
-// commits move on.
+// database changed in a way other than new rows, reads everything again (the
+// standings from the stored query cdisplay, the history's order from tempos).
+// When the only change since the last load is new passings, from this
+// workstation or another one, only those rows are read (by id, newer than the
+// last one seen) and folded into the standings and the history, so recording
+// a passing costs the same at the first lap and at the thousandth. "Only new
+// passings" is told by the database's change record (alteracoes: corrections,
+// removals, edited inscriptions) and the number of the heat's inscriptions.
+// On a server, a passing whose id was drawn but not yet committed when a
+// later one was read is looked for again until it shows up (or for a minute,
+// after which it was rolled back).
 
 #include "core/timing/Bateria.h"
 #include "core/timing/Classificacao.h"
 #include "core/timing/Historico.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class Database;
 
@@ -32,6 +36,14 @@ public:
     // Re-reads the standings and the history of the heat; the standings keep
     // their selected car. Throws DbError.
     void Carregar(Database& db, const Bateria& bateria);
+    // True when the database holds something the last Carregar did not read
+    // (new passings, corrections, inscriptions; from any workstation). One
+    // small query; cheap enough for every tick of a clock.
+    bool desatualizado(Database& db, qint64 bateria);
+    // On a server, listens for the other workstations' changes on `db`;
+    // outraEstacao is emitted as soon as one commits.
+    void escuta(Database& db);
+
     // Forgets what was read: the next Carregar reads everything and puts both
     // selections on the first row (as when the window is shown).
     void invalida() { m_valido = false; }
@@ -40,17 +52,19 @@ public:
     int recargasCompletas() const { return m_completas; }
     int recargasParciais() const { return m_parciais; }
 
+Q_SIGNALS:
+    void outraEstacao();
+
 private:
     struct Marca {
         bool valida = false;
-        const void* conexao = nullptr;
-        qint64 versao = 0;
-        qint64 alteracoes = 0;
-        bool operator==(const Marca&) const = default;
+        qint64 ultimoTempo = 0;
+        qint64 ultimaAlteracao = 0;
+        qint64 inscricoes = 0;
     };
-    static Marca leMarca(Database& db);
+    Marca leMarca(Database& db, qint64 bateria);
     void recarregaTudo(Database& db, const Bateria& bateria);
-    bool acrescentaNovas(Database& db, const Bateria& bateria, qint64 alteracoes);
+    bool acrescentaNovas(Database& db, const Bateria& bateria);
 
     Classificacao m_classificacao;
     Historico m_historico;
@@ -62,6 +76,10 @@ private:
     std::optional<DataHora> m_inicio;
     double m_tamanhoPista = 0;
     qint64 m_ultimoId = 0;
+    // Ids skipped by a read, with when they were first missed (ms since epoch).
+    QHash<qint64, qint64> m_lacunas;
+    QString m_semRegistro;        // database without a change record: always read in full
+    QPointer<QObject> m_escutado; // the driver whose notifications are connected
     int m_completas = 0;
     int m_parciais = 0;
 };

@@ -78,12 +78,22 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
 {
     PassagemGravada p;
     p.inscricao = inscricao;
+    // The car's last lap is read and the next one written as one step, so
+    // that two workstations recording the same car never give two passings
+    // the same lap.
+    Transacao t(db, true);
+    if (p.inscricao != 0) {
+        const QString trava = db.dialeto().travaLinhaSql(QStringLiteral("pilotosbateria"));
+        if (!trava.isEmpty())
+            db.executa(trava, {p.inscricao});
+    }
 
     if (p.inscricao == 0) {
         p.tipo = SemPiloto;
         p.id = db.executa(QStringLiteral("insert into tempos (data, tipo) values (?, ?)"), {instante, int(SemPiloto)})
                    .lastInsertId()
                    .toLongLong();
+        t.confirma();
         return p;
     }
 
@@ -123,6 +133,7 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
                       {instante, p.inscricao, p.volta, p.tempo, p.tipo})
                .lastInsertId()
                .toLongLong();
+    t.confirma();
     return p;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/common/Navegacao.h"
 #include "ui/common/Protegido.h"
 #include "ui/decoder/GrupoDecodificador.h"
+#include "ui/shell/GrupoServidorBanco.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -169,8 +170,10 @@ QWidget* TFrmSetup::criaAbaBanco()
     l->addWidget(new QLabel(QStringLiteral("Caminho :"), grupo));
     l->addWidget(m_caminhoBancoEdit, 1);
     l->addWidget(m_localizarBancoButton);
+    m_servidorBanco = new GrupoServidorBanco(aba);
     auto* v = new QVBoxLayout(aba);
     v->addWidget(grupo);
+    v->addWidget(m_servidorBanco);
     v->addStretch();
     return aba;
 }
@@ -334,6 +337,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     const Configuracao& config = DM().config;
     m_abas->setCurrentIndex(AbaEmpresa);
     m_caminhoBancoEdit->setText(config.CaminhoBanco);
+    m_servidorBanco->carrega(config);
     m_caminhoBackupEdit->setText(config.CaminhoBackup);
     m_caminhoBackupAutomaticoEdit->setText(config.CaminhoBackupAutomatico);
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
@@ -401,6 +405,9 @@ void TFrmSetup::LocalizarBancoClick()
     const QString caminho = QDir::toNativeSeparators(arquivo);
     m_caminhoBancoEdit->setText(caminho);
     DM().config.CaminhoBanco = caminho;
+    // A file picked here is the database from now on.
+    m_servidorBanco->Servidor()->setChecked(false);
+    DM().config.Banco = QStringLiteral("SQLite");
     Protegido([] { DM().Conecta(); });
     try {
         editaConfiguracao();
@@ -462,8 +469,11 @@ void TFrmSetup::mostraFalha(int falha)
 
 void TFrmSetup::ConfirmaClick()
 {
-    const Setup::Falha falha = Setup::Verifica({DM().db.aberto(), m_empresaEdit->text(), m_cidadeEdit->text(),
-                                                m_caminhoBancoEdit->text(), m_cnpjEdit->text()});
+    Configuracao escolhida = DM().config;
+    m_servidorBanco->aplica(escolhida);
+    const QString banco = escolhida.BancoServidor() ? escolhida.Conexao() : m_caminhoBancoEdit->text();
+    const Setup::Falha falha = Setup::Verifica(
+        {DM().db.aberto(), m_empresaEdit->text(), m_cidadeEdit->text(), banco, m_cnpjEdit->text()});
     if (falha != Setup::Falha::Nenhuma) {
         mostraFalha(int(falha));
         return;
@@ -487,9 +497,11 @@ void TFrmSetup::ConfirmaClick()
             dm.config.DisplaySecundario = m_displayCheck->isChecked();
             dm.config.MonitorSecundario = Setup::MonitorDoDisplay(
                 m_displayCheck->isChecked(), m_monitorCombo->currentIndex(), m_monitorCombo->count());
+            m_servidorBanco->aplica(dm.config);
             // A file that cannot be written is not reported.
             dm.config.Gravar(PastaPrograma());
             GravaDecodificador(m_decodificador->lida());
+            m_servidorBanco->gravaSenha(dm.SenhaBanco, PastaPrograma());
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();

@@ -52,6 +52,7 @@ public:
     QLineEdit* Cnpj() const { return m_cnpjEdit; }
     QLineEdit* CaminhoBanco() const { return m_caminhoBancoEdit; }
     QPushButton* LocalizarBanco() const { return m_localizarBancoButton; }
+    class GrupoServidorBanco* ServidorBanco() const { return m_servidorBanco; }
     QLineEdit* CaminhoBackup() const { return m_caminhoBackupEdit; }
     QCheckBox* BackupAutomatico() const { return m_backupAutomaticoCheck; }
     QLineEdit* CaminhoBackupAutomatico() const { return m_caminhoBackupAutomaticoEdit; }
@@ -104,6 +105,7 @@ private:
     QLineEdit* m_cnpjEdit;
     QLineEdit* m_caminhoBancoEdit;
     QPushButton* m_localizarBancoButton;
+    class GrupoServidorBanco* m_servidorBanco = nullptr;
     QLineEdit* m_caminhoBackupEdit;
     QPushButton* m_localizarBackupButton;
     QCheckBox* m_backupAutomaticoCheck;

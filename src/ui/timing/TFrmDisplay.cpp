@@ -50,7 +50,15 @@ TFrmDisplay::TFrmDisplay(QWidget* parent)
 
     m_relogioTimer = new QTimer(this);
     m_relogioTimer->setInterval(1000);
-    connect(m_relogioTimer, &QTimer::timeout, this, [this] { m_cronometragem.TickRelogio(Agora()); });
+    connect(m_relogioTimer, &QTimer::timeout, this, [this] {
+        m_cronometragem.TickRelogio(Agora());
+        // What another workstation recorded shows within a second. A failure
+        // is left to the next reload, which reports it.
+        try {
+            m_cronometragem.AcompanhaOutrasEstacoes();
+        } catch (const std::exception&) {
+        }
+    });
     m_recargaTimer = new QTimer(this);
     m_recargaTimer->setInterval(5000);
     connect(m_recargaTimer, &QTimer::timeout, this, &TFrmDisplay::Carregar);

@@ -1,0 +1,185 @@
+#include "core/data/Database.h"
+#include "core/data/Dialeto.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace {
+
+// The workstation's own zone, so that the server's clock gives the same local
+// day count as the workstation would.
+void ajustaFuso(QSqlDatabase& db)
+{
+    const QString fuso = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (fuso.isEmpty())
+        return;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select set_config('TimeZone', ?, false)"));
+    q.addBindValue(fuso);
+    // A zone the server does not know leaves the server's own.
+    q.exec();
+}
+
+} // namespace
+
+ConexaoServidor ConexaoServidor::de(const QString& caminho)
+{
+    ConexaoServidor c;
+    const QUrl url(caminho.trimmed(), QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || (esquema != QLatin1String("postgresql") && esquema != QLatin1String("postgres")))
+        return c;
+    c.servidor = url.host();
+    c.porta = url.port(5432);
+    QString banco = url.path();
+    if (banco.startsWith(QLatin1Char('/')))
+        banco.remove(0, 1);
+    c.banco = banco;
+    c.usuario = url.userName();
+    c.senha = url.password();
+    c.valida = !c.servidor.isEmpty() && !c.banco.isEmpty() && !banco.contains(QLatin1Char('/'));
+    return c;
+}
+
+QString ConexaoServidor::caminho() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    url.setHost(servidor);
+    if (porta != 5432)
+        url.setPort(porta);
+    url.setUserName(usuario);
+    url.setPath(QLatin1Char('/') + banco);
+    return url.toString();
+}
+
+QString DialetoPostgres::caminhoExibido(const QString& caminho) const
+{
+    const ConexaoServidor c = ConexaoServidor::de(caminho);
+    return c.valida ? c.caminho() : caminho;
+}
+
+void DialetoPostgres::configura(QSqlDatabase& db, const QString& caminho, const QString& senha) const
+{
+    const ConexaoServidor c = ConexaoServidor::de(caminho);
+    db.setHostName(c.servidor);
+    db.setPort(c.porta);
+    db.setDatabaseName(c.banco);
+    db.setUserName(c.usuario);
+    // The password of the settings wins over one written into the address.
+    db.setPassword(senha.isEmpty() ? c.senha : senha);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=trevolk"));
+}
+
+void DialetoPostgres::prepara(QSqlDatabase& db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from information_schema.tables")) || !q.next())
+        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+    q.exec(QStringLiteral("set client_min_messages = warning"));
+    ajustaFuso(db);
+}
+
+QString DialetoPostgres::agora() const
+{
+    // clock_timestamp, not now(): now() stays put for a whole transaction.
+    return QStringLiteral("(extract(epoch from date_trunc('milliseconds', clock_timestamp()::timestamp) "
+                          "- timestamp '1899-12-30') / 86400.0)::double precision");
+}
+
+QString DialetoPostgres::dobraCaixa(const QString& expressao) const
+{
+    // ICU's root locale folds every letter, accented ones included, whatever
+    // the locale the database was created with.
+    return QStringLiteral("lower(cast(%1 as text) collate \"und-x-icu\")").arg(expressao);
+}
+
+QString DialetoPostgres::leVersaoSql() const
+{
+    return QStringLiteral("select coalesce(max(versao), 0) from versaoesquema");
+}
+
+QString DialetoPostgres::gravaVersaoSql(int versao) const
+{
+    return QStringLiteral("insert into versaoesquema (id, versao) values (1, %1) "
+                          "on conflict (id) do update set versao = excluded.versao")
+        .arg(versao);
+}
+
+bool DialetoPostgres::reconhece(const QString& caminho) const
+{
+    const QString c = caminho.trimmed().toLower();
+    return c.startsWith(QLatin1String("postgresql://")) || c.startsWith(QLatin1String("postgres://"));
+}
+
+QString DialetoPostgres::sequenciaSql(const QString& tabela) const
+{
+    return QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'), coalesce(max(id), 0) + 1, false) "
+                          "from %1")
+        .arg(tabela);
+}
+
+// The tables and views are the SQLite ones with the engine's own types and
+// functions: an identity key for the autoincrement key, double precision for
+// real, and the age from the birth date's day count with the server's age().
+QStringList DialetoPostgres::esquema() const
+{
+    static const QRegularExpression real(QStringLiteral("\\breal\\b"));
+    static const QRegularExpression inteiro(QStringLiteral("\\binteger\\b"));
+    static const QRegularExpression idade(QStringLiteral(
+        "\\(cast\\(strftime\\('%Y','now','localtime'\\) as integer\\) - cast\\(strftime\\('%Y',([a-z_.]+) \\+ "
+        "2415018\\.5\\) as integer\\) - \\(strftime\\('%m-%d','now','localtime'\\) < strftime\\('%m-%d',\\1 \\+ "
+        "2415018\\.5\\)\\)\\)"));
+    QStringList sql;
+    for (QString s : DialetoSqlite().esquema()) {
+        // The triggers are written below in the server's own language.
+        if (s.startsWith(QLatin1String("create trigger")))
+            continue;
+        s.replace(QStringLiteral("integer primary key autoincrement"),
+                  QStringLiteral("integer generated by default as identity primary key"));
+        s.replace(real, QStringLiteral("double precision"));
+        // SQLite's integers hold 64 bits (transponder numbers, decoder times
+        // in microseconds): so do the server's columns.
+        if (s.startsWith(QLatin1String("create table")))
+            s.replace(inteiro, QStringLiteral("bigint"));
+        s.replace(idade, QStringLiteral("extract(year from age(current_date, date '1899-12-30' + "
+                                        "cast(floor(\\1) as integer)))::integer"));
+        sql << s;
+    }
+    sql << QStringLiteral("create table versaoesquema (id integer primary key check (id = 1), versao integer not null)");
+    // The change record, and a notification on the channel "trevolk" for
+    // every commit that touched the passings or the inscriptions, so other
+    // workstations read what changed at once instead of at their next tick.
+    sql << QStringLiteral("create function trevolk_alteracao() returns trigger language plpgsql as $$ "
+                          "begin "
+                          // No key is drawn on an insert: the program reads the new
+                          // row's id as the session's last drawn key.
+                          "if tg_op <> 'INSERT' then "
+                          "insert into alteracoes (tabela, idregistro) values "
+                          "(tg_table_name, old.id); "
+                          "end if; "
+                          "perform pg_notify('trevolk', tg_table_name); "
+                          "return null; "
+                          "end $$");
+    const struct {
+        const char* nome;
+        const char* quando;
+        const char* tabela;
+    } gatilhos[] = {
+        {"tempos_incluido", "insert", "tempos"},
+        {"tempos_alterado", "update", "tempos"},
+        {"tempos_excluido", "delete", "tempos"},
+        {"pilotosbateria_incluido", "insert", "pilotosbateria"},
+        {"pilotosbateria_alterado", "update", "pilotosbateria"},
+        {"pilotosbateria_excluido", "delete", "pilotosbateria"},
+        {"pilotos_alterado", "update", "pilotos"},
+        {"categorias_alterado", "update", "categorias"},
+    };
+    for (const auto& g : gatilhos)
+        sql << QStringLiteral("create trigger %1 after %2 on %3 for each row execute function trevolk_alteracao()")
+                   .arg(QLatin1String(g.nome), QLatin1String(g.quando), QLatin1String(g.tabela));
+    return sql;
+}
