@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libarchive-dev libcurl4-openssl-dev
   sqlite3
   postgresql postgresql-client
+  qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev libqt6opengl6-dev libqrencode-dev chromium
 )
 
 missing=()

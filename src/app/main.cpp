@@ -1,8 +1,10 @@
 // Trevolk: program entry. "--create-database PATH" writes a new database and
-// exits; "--decodificador HOST:PORTA" prints what a decoder sends; otherwise
+// exits; "--decodificador HOST:PORTA" prints what a decoder sends;
+// "--publicar PORTA" serves the live results without the desktop; otherwise
 // the program starts (see ui/shell/Inicio).
 
 #include "app/Decodificador.h"
+#include "app/Publicar.h"
 #include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
 #include "core/data/Database.h"
@@ -48,6 +50,8 @@ int main(int argc, char* argv[])
     const int d = int(args.indexOf(QStringLiteral("--decodificador")));
     if (d >= 0)
         return MonitoraDecodificador(argc, argv, d + 1 < args.size() ? args.at(d + 1) : QString());
+    if (args.contains(QStringLiteral("--publicar")))
+        return Publicar(argc, argv, args);
     Plataforma::InstalaAjusteData(&AjustaDataDoSistema);
     return Inicia(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "ui/common/Navegacao.h"
 #include "ui/common/Protegido.h"
 #include "ui/decoder/GrupoDecodificador.h"
+#include "ui/publishing/ResultadosAoVivo.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -237,6 +238,7 @@ QWidget* TFrmSetup::criaAbaGerais()
     v->addWidget(m_permiteManipulacaoCheck);
     v->addWidget(m_displayCheck);
     v->addLayout(monitor);
+    v->addWidget(new GrupoResultadosAoVivo(aba));
     v->addStretch();
     return aba;
 }
@@ -332,6 +334,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     m_caminhoBackupAutomaticoEdit->setText(config.CaminhoBackupAutomatico);
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
     m_decodificador->carrega(Decodificador::Config::Ler(PastaPrograma()));
+    findChild<GrupoResultadosAoVivo*>()->carrega();
     m_empresaEdit->setFocus();
 }
 
@@ -483,6 +486,7 @@ void TFrmSetup::ConfirmaClick()
             // A file that cannot be written is not reported.
             dm.config.Gravar(PastaPrograma());
             GravaDecodificador(m_decodificador->lida());
+            findChild<GrupoResultadosAoVivo*>()->grava();
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();
