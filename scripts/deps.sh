@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-translations-l10n
   cups-client xdg-utils
   poppler-utils unrtf python3 python3-openpyxl
+  qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev libqt6opengl6-dev libqrencode-dev chromium
 )
 
 missing=()

@@ -1,12 +1,14 @@
 // Trevolk: program entry. "--create-database PATH" writes a new database and
 // exits; "--copy-database FROM TO" copies one, then exits; "--decodificador
 // HOST:PORTA" prints what a decoder sends; "--relatorio NAME ..." writes one
-// report to a file and exits (core/reports/LinhaComando); otherwise the
+// report to a file and exits (core/reports/LinhaComando); "--publicar PORTA"
+// serves the live results without the desktop; otherwise the
 // program starts (see ui/shell/Inicio).
 
 #include "ComandoCopiaBanco.h"
 #include "ComandoCriaBanco.h"
 #include "app/Decodificador.h"
+#include "app/Publicar.h"
 #include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
 #include "core/data/Database.h"
@@ -47,6 +49,8 @@ int main(int argc, char* argv[])
         return MonitoraDecodificador(argc, argv, d + 1 < args.size() ? args.at(d + 1) : QString());
     if (args.contains(QStringLiteral("--relatorio")))
         return RelatorioLinhaComando(argc, argv);
+    if (args.contains(QStringLiteral("--publicar")))
+        return Publicar(argc, argv, args);
     Plataforma::InstalaAjusteData(&AjustaDataDoSistema);
     return Inicia(argc, argv);
 }

@@ -47,6 +47,8 @@ public:
     // Forgets what was read: the next Carregar reads everything and puts both
     // selections on the first row (as when the window is shown).
     void invalida() { m_valido = false; }
+    // The heat the last load read, 0 before any.
+    qint64 bateriaCarregada() const { return m_valido ? m_bateria : 0; }
 
     // How the loads went, for the tests and the measurements.
     int recargasCompletas() const { return m_completas; }

@@ -13,6 +13,7 @@
 #include "ui/common/Protegido.h"
 #include "ui/common/TeclasJanela.h"
 #include "ui/documents/Termo.h"
+#include "ui/publishing/TFrmGraficos.h"
 #include "ui/registrations/TFrmCadBaterias.h"
 #include "ui/registrations/TFrmCadPilotoBateria.h"
 #include "ui/reports/MenusRelatorios.h"
@@ -179,6 +180,9 @@ void TFrmBaterias::montaMenus()
     bateria->addSeparator();
     relatorio(bateria, QStringLiteral("Resultado parcial"), RelatorioResultadoParcial);
     relatorio(bateria, QStringLiteral("Resultado parcial por categoria"), RelatorioResultadoParcialCategoria);
+    bateria->addSeparator();
+    relatorio(bateria, QStringLiteral("Gráficos da corrida"),
+              [] { Graficos::Abre(DM().TBaterias.linhaAtual() >= 0 ? DM().TBaterias.asInt(QStringLiteral("id")) : 0); });
     relatorio(relatorios->addMenu(QStringLiteral("Evento")), QStringLiteral("Lista de participantes"),
               RelatorioListaParticipantes);
     relatorio(relatorios->addMenu(QStringLiteral("Campeonato")), QStringLiteral("Pontuação no campeonato"),

@@ -15,6 +15,7 @@
 #include "ui/registrations/TFrmMarcas.h"
 #include "ui/registrations/TFrmPilotos.h"
 #include "ui/registrations/TFrmVeiculos.h"
+#include "ui/publishing/ResultadosAoVivo.h"
 #include "ui/shell/Imagens.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TFrmCadUsu.h"
@@ -273,6 +274,9 @@ void TForm1::criaStatus()
     statusBar()->setSizeGripEnabled(false);
     m_paineis.at(0)->setText(QStringLiteral("USUÁRIO :"));
     m_paineis.at(1)->setText(QStringLiteral("TERMINAL:"));
+    // The live results address, when setup switched the server on.
+    auto* resultados = new ResultadosAoVivo(statusBar(), this);
+    QTimer::singleShot(0, resultados, [resultados] { resultados->aplica(); });
 }
 
 void TForm1::criaPainelBackup()

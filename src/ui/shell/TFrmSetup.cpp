@@ -11,6 +11,7 @@
 #include "ui/common/Protegido.h"
 #include "ui/decoder/GrupoDecodificador.h"
 #include "ui/shell/GrupoServidorBanco.h"
+#include "ui/publishing/ResultadosAoVivo.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -247,6 +248,7 @@ QWidget* TFrmSetup::criaAbaGerais()
     v->addWidget(m_permiteManipulacaoCheck);
     v->addWidget(m_displayCheck);
     v->addLayout(monitor);
+    v->addWidget(new GrupoResultadosAoVivo(aba));
     v->addStretch();
     return aba;
 }
@@ -342,6 +344,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     m_caminhoBackupAutomaticoEdit->setText(config.CaminhoBackupAutomatico);
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
     m_decodificador->carrega(Decodificador::Config::Ler(PastaPrograma()));
+    findChild<GrupoResultadosAoVivo*>()->carrega();
     m_empresaEdit->setFocus();
 }
 
@@ -502,6 +505,7 @@ void TFrmSetup::ConfirmaClick()
             dm.config.Gravar(PastaPrograma());
             GravaDecodificador(m_decodificador->lida());
             m_servidorBanco->gravaSenha(dm.SenhaBanco, PastaPrograma());
+            findChild<GrupoResultadosAoVivo*>()->grava();
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();

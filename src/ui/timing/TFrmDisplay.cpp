@@ -6,6 +6,7 @@
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
 #include "ui/decoder/LuzDecodificador.h"
+#include "ui/publishing/TFrmGraficos.h"
 #include "ui/shell/Janelas.h"
 #include "ui/timing/CorridaDasJanelas.h"
 #include "ui/timing/GradeCorrida.h"
@@ -163,6 +164,9 @@ void TFrmDisplay::montaMenus()
     m_classificacaoMenu = new QMenu(this);
     m_exibirTemposAcao = m_classificacaoMenu->addAction(QStringLiteral("Exibir tempos de voltas"), this,
                                                         &TFrmDisplay::ExibirTempos);
+    m_classificacaoMenu->addAction(QStringLiteral("Gráficos da corrida"), this, [this] {
+        Protegido([this] { Graficos::Abre(m_cronometragem.contexto().idBateria(), this); });
+    });
     m_classificacaoMenu->addSeparator();
     m_adicionarVoltaPilotoAcao = m_classificacaoMenu->addAction(QStringLiteral("Adicionar volta do piloto"), this,
                                                                 &TFrmDisplay::AdicionarVoltaPiloto);
