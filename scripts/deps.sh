@@ -10,6 +10,8 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev libarchive-dev libcurl4-openssl-dev
   sqlite3
   postgresql postgresql-client
+  python3-pyftpdlib
+  libqt6sql6-odbc tdsodbc unixodbc
 )
 
 missing=()

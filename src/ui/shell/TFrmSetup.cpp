@@ -10,6 +10,7 @@
 #include "ui/common/Navegacao.h"
 #include "ui/common/Protegido.h"
 #include "ui/decoder/GrupoDecodificador.h"
+#include "ui/maintenance/AbaOnline.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -87,6 +88,7 @@ std::function<int()>& TFrmSetup::ContaMonitores()
 TFrmSetup::TFrmSetup(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_abas(new QTabWidget(this))
+    , m_abaOnline(new AbaOnline(this))
     , m_confirmaButton(new QPushButton(QStringLiteral("Confirma"), this))
     , m_cancelaButton(new QPushButton(QStringLiteral("Cancela"), this))
 {
@@ -96,6 +98,7 @@ TFrmSetup::TFrmSetup(QWidget* parent)
     m_abas->addTab(criaAbaBackup(), QStringLiteral("Backup"));
     m_abas->addTab(criaAbaGerais(), QStringLiteral("Configurações gerais"));
     m_abas->addTab(criaAbaDecodificador(), QStringLiteral("Decodificador"));
+    m_abas->addTab(m_abaOnline, QStringLiteral("Online"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -332,6 +335,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     m_caminhoBackupAutomaticoEdit->setText(config.CaminhoBackupAutomatico);
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
     m_decodificador->carrega(Decodificador::Config::Ler(PastaPrograma()));
+    m_abaOnline->Carrega();
     m_empresaEdit->setFocus();
 }
 
@@ -483,6 +487,7 @@ void TFrmSetup::ConfirmaClick()
             // A file that cannot be written is not reported.
             dm.config.Gravar(PastaPrograma());
             GravaDecodificador(m_decodificador->lida());
+            m_abaOnline->Grava();
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();
