@@ -2,6 +2,7 @@
 // exits; "--decodificador HOST:PORTA" prints what a decoder sends; otherwise
 // the program starts (see ui/shell/Inicio).
 
+#include "app/ComandoPacote.h"
 #include "app/Decodificador.h"
 #include "app/RelogioSistema.h"
 #include "core/common/Programa.h"
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+
+    if (const int r = ComandoPacote(args); r >= 0)
+        return r;
 
     const int i = int(args.indexOf(QStringLiteral("--create-database")));
     if (i >= 0) {
