@@ -103,19 +103,20 @@ ConsultaVersao ConsultaVersaoServidor(const Enderecos& e)
             r.erro = db.lastError().text();
         } else {
             r.conectou = true;
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.prepare(QStringLiteral("select Versao from Versoes where sistema = ?"))) {
-                q.addBindValue(QStringLiteral("TREVOLK"));
-                if (q.exec()) {
-                    r.leu = true;
-                    if (q.next() && !q.value(0).isNull())
-                        r.versao = q.value(0).toLongLong();
+            {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.prepare(QStringLiteral("select Versao from Versoes where sistema = ?"))) {
+                    q.addBindValue(QStringLiteral("TREVOLK"));
+                    if (q.exec()) {
+                        r.leu = true;
+                        if (q.next() && !q.value(0).isNull())
+                            r.versao = q.value(0).toLongLong();
+                    }
                 }
+                if (!r.leu)
+                    r.erro = q.lastError().text();
             }
-            if (!r.leu)
-                r.erro = q.lastError().text();
-            q.finish();
             db.close();
         }
     }
