@@ -14,6 +14,8 @@ PACKAGES=(
   cups-client xdg-utils
   poppler-utils unrtf python3 python3-openpyxl
   qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev libqt6opengl6-dev libqrencode-dev chromium
+  python3-pyftpdlib
+  libqt6sql6-odbc tdsodbc unixodbc
 )
 
 missing=()

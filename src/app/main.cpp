@@ -7,6 +7,7 @@
 
 #include "ComandoCopiaBanco.h"
 #include "ComandoCriaBanco.h"
+#include "app/ComandoPacote.h"
 #include "app/Decodificador.h"
 #include "app/Publicar.h"
 #include "app/RelogioSistema.h"
@@ -25,6 +26,9 @@ int main(int argc, char* argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+
+    if (const int r = ComandoPacote(args); r >= 0)
+        return r;
 
     const int i = int(args.indexOf(QStringLiteral("--create-database")));
     if (i >= 0) {

@@ -8,6 +8,8 @@
 #include "core/data/IniFile.h"
 #include "ui/common/Protegido.h"
 #include "ui/shell/GrupoServidorBanco.h"
+#include "core/maintenance/Online.h"
+#include "ui/maintenance/AbaOnline.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +73,8 @@ private Q_SLOTS:
         QStringList abas;
         for (int i = 0; i < w->Abas()->count(); ++i)
             abas << w->Abas()->tabText(i);
-        QCOMPARE(abas, QStringList({"Empresa:", "Banco de dados", "Backup", "Configurações gerais", "Decodificador"}));
+        QCOMPARE(abas, QStringList({"Empresa:", "Banco de dados", "Backup", "Configurações gerais", "Decodificador",
+                                    "Online"}));
         w->reject();
     }
 
@@ -210,6 +213,41 @@ private Q_SLOTS:
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         QVERIFY(s.db().aberto());
         QCOMPARE(DM().QConfiguracoes.asString("empresa"), QStringLiteral("Kartódromo Novo"));
+    }
+
+    // The vendor's endpoints: shown and saved, the passwords never shown,
+    // an empty password field keeps the saved password.
+    void abaOnline()
+    {
+        AmbienteShell s;
+        Online::Enderecos antes;
+        antes.ftp = {QStringLiteral("ftp.exemplo.com.br"), QStringLiteral("cliente"), QStringLiteral("segredo")};
+        antes.senhaVersoes = QStringLiteral("outro segredo");
+        QVERIFY(antes.Gravar(PastaPrograma()));
+        s.entra("Ana", s.ana, 2);
+
+        auto* w = Janelas::obtem<TFrmSetup>();
+        w->show();
+        AbaOnline* aba = w->PainelOnline();
+        QCOMPARE(w->Abas()->indexOf(aba), int(TFrmSetup::AbaServicos));
+        QCOMPARE(aba->ServidorFtp()->text(), QStringLiteral("ftp.exemplo.com.br"));
+        QCOMPARE(aba->UsuarioFtp()->text(), QStringLiteral("cliente"));
+        for (QLineEdit* senha : {aba->SenhaFtp(), aba->SenhaVersoes()}) {
+            QVERIFY(senha->text().isEmpty());
+            QCOMPARE(senha->echoMode(), QLineEdit::Password);
+        }
+        QCOMPARE(aba->ChavePublica()->text(), Online::ChavePublicaPadrao());
+        preencheEmpresa(w);
+        aba->ServidorFtp()->setText(QStringLiteral("127.0.0.1:2121"));
+        aba->SenhaVersoes()->setText(QStringLiteral("nova"));
+        w->ConfirmaClick();
+        QVERIFY(!w->isVisible());
+
+        const Online::Enderecos depois = Online::Enderecos::Ler(PastaPrograma());
+        QCOMPARE(depois.ftp.servidor, QStringLiteral("127.0.0.1:2121"));
+        QCOMPARE(depois.ftp.senha, QStringLiteral("segredo"));
+        QCOMPARE(depois.senhaVersoes, QStringLiteral("nova"));
+        QCOMPARE(depois.chavePublica, Online::ChavePublicaPadrao());
     }
 
     // "Cancela", Esc: the row, the settings and trevolk.ini keep their values.

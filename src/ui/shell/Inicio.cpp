@@ -11,6 +11,7 @@
 #include "ui/documents/JanelasDocumentos.h"
 #include "ui/maintenance/BackupPrincipal.h"
 #include "ui/maintenance/JanelasManutencao.h"
+#include "ui/maintenance/OnlinePrincipal.h"
 #include "ui/registrations/JanelasCadastros.h"
 #include "ui/reports/JanelasRelatorios.h"
 #include "ui/scoring/JanelasPontuacao.h"
@@ -167,6 +168,7 @@ bool Inicio::Cria()
 
     m_principal = new TForm1;
     InstalaBackup(*m_principal);
+    InstalaOnline(*m_principal);
     Janelas::registra(m_principal);
     m_splash->Avanca();
     if (Finalizacao::Pedida()) {

@@ -12,6 +12,7 @@
 #include "ui/decoder/GrupoDecodificador.h"
 #include "ui/shell/GrupoServidorBanco.h"
 #include "ui/publishing/ResultadosAoVivo.h"
+#include "ui/maintenance/AbaOnline.h"
 #include "ui/shell/Janelas.h"
 #include "ui/shell/TForm1.h"
 
@@ -89,6 +90,7 @@ std::function<int()>& TFrmSetup::ContaMonitores()
 TFrmSetup::TFrmSetup(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_abas(new QTabWidget(this))
+    , m_abaOnline(new AbaOnline(this))
     , m_confirmaButton(new QPushButton(QStringLiteral("Confirma"), this))
     , m_cancelaButton(new QPushButton(QStringLiteral("Cancela"), this))
 {
@@ -99,6 +101,7 @@ TFrmSetup::TFrmSetup(QWidget* parent)
     m_abas->addTab(criaAbaBackup(), QStringLiteral("Backup"));
     m_abas->addTab(criaAbaGerais(), QStringLiteral("Configurações gerais"));
     m_abas->addTab(criaAbaDecodificador(), QStringLiteral("Decodificador"));
+    m_abas->addTab(m_abaOnline, QStringLiteral("Online"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -345,6 +348,7 @@ void TFrmSetup::showEvent(QShowEvent* e)
     m_backupAutomaticoCheck->setChecked(config.BackupAutomatico);
     m_decodificador->carrega(Decodificador::Config::Ler(PastaPrograma()));
     findChild<GrupoResultadosAoVivo*>()->carrega();
+    m_abaOnline->Carrega();
     m_empresaEdit->setFocus();
 }
 
@@ -506,6 +510,7 @@ void TFrmSetup::ConfirmaClick()
             GravaDecodificador(m_decodificador->lida());
             m_servidorBanco->gravaSenha(dm.SenhaBanco, PastaPrograma());
             findChild<GrupoResultadosAoVivo*>()->grava();
+            m_abaOnline->Grava();
             // The commands follow the new settings; nobody signed in keeps them disabled.
             if (auto* principal = Janelas::obtem<TForm1>()) {
                 principal->DesabilitaTudo();

@@ -17,6 +17,7 @@ class GrupoDecodificador;
 namespace Decodificador {
 struct Config;
 }
+class AbaOnline;
 
 class TFrmSetup : public QDialog {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     void ConfirmaClick();
     void CancelaClick();
 
-    enum Aba { AbaEmpresa = 0, AbaBanco = 1, AbaBackup = 2, AbaGerais = 3, AbaDecodificador = 4 };
+    enum Aba { AbaEmpresa = 0, AbaBanco = 1, AbaBackup = 2, AbaGerais = 3, AbaDecodificador = 4, AbaServicos = 5 };
     QTabWidget* Abas() const { return m_abas; }
     QLineEdit* Empresa() const { return m_empresaEdit; }
     QLineEdit* Cidade() const { return m_cidadeEdit; }
@@ -62,6 +63,7 @@ public:
     QCheckBox* DisplaySecundario() const { return m_displayCheck; }
     QComboBox* Monitor() const { return m_monitorCombo; }
     QLabel* MonitorLabel() const { return m_monitorLabel; }
+    AbaOnline* PainelOnline() const { return m_abaOnline; }
 
     void done(int r) override;
 
@@ -118,6 +120,7 @@ private:
     GrupoDecodificador* m_decodificador = nullptr;
     QLabel* m_monitorLabel;
     QComboBox* m_monitorCombo;
+    AbaOnline* m_abaOnline;
     QPushButton* m_confirmaButton;
     QPushButton* m_cancelaButton;
     QList<CampoTexto> m_textos;
