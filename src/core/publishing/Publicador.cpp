@@ -174,7 +174,7 @@ void Publicador::atualiza()
                 if (m_modo == Modo::Acompanha)
                     m_contexto.setVoltasAdicionaisAtivas(bateria->iniciada() && agora > bateria->fimProgramado());
                 const bool ativas = m_contexto.idBateria() == id && m_contexto.voltasAdicionaisAtivas();
-                const EstadoVoltasAdicionais va = VerVoltasAdicionais(m_db, *bateria, c.voltasLider(), ativas);
+                const EstadoVoltasAdicionais va = VerVoltasAdicionais(m_db, *bateria, c.voltasLider(), c.idLider(), ativas);
                 novo = MontaAoVivo(c.linhas(), *bateria, m_descricaoEvento, agora, va, m_ultimasVoltas);
             }
         }
