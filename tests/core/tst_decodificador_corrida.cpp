@@ -28,11 +28,12 @@ const Passo Passos[] = {
     {"2", 102, 40000},  // below the minimum lap
     {"1", 101, 61000},  {"99", 999, 62000}, // a transponder (number) of no car
     {"2", 102, 63500},  {"3", 103, 70000},  {"1", 101, 91000},  {"2", 102, 96100},
-    {"1", 101, 121000}, // the leader after the time is up: the additional lap
-    {"3", 103, 125000}, {"2", 102, 126000},
-    {"1", 101, 151000}, // the leader passes the last lap: the race is over
-    {"2", 102, 155000}, {"3", 103, 160000}, // lapped cars still run up to the leader's laps
-    {"1", 101, 181000}, {"2", 102, 186000}, // cars that have finished: refused
+    {"1", 101, 121000}, // the leader's first lap after the time is up: the count starts
+    {"3", 103, 125000}, {"2", 102, 126000}, // a lapped car crossing first never brings the end forward
+    {"1", 101, 151000}, {"2", 102, 155000}, {"3", 103, 160000},
+    {"1", 101, 181000}, // the leader passes the last lap: the race is over
+    {"2", 102, 186000}, {"3", 103, 190000}, // lapped cars still run up to the leader's laps
+    {"1", 101, 211000}, {"2", 102, 216000}, // cars that have finished: refused
 };
 // The passings made while the link is down.
 constexpr int QuedaDe = 4;

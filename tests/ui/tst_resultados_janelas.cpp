@@ -4,6 +4,7 @@
 // highlighting one car, saving as PNG and PDF).
 
 #include "core/common/Programa.h"
+#include "core/data/IniFile.h"
 #include "core/publishing/ConfigPublicacao.h"
 #include "core/publishing/Publicador.h"
 #include "support/ClienteHttp.h"
@@ -64,11 +65,11 @@ private Q_SLOTS:
         QFETCH(bool, ativo);
         QFETCH(int, porta);
         AmbienteDM amb;
-        QFile ini(Configuracao::ArquivoIni(PastaPrograma()));
-        QVERIFY(ini.open(QIODevice::Append));
+        // The keys go into the Config section, wherever the file has it.
+        IniFile ini(Configuracao::ArquivoIni(PastaPrograma()));
         for (const QString& l : linhas)
-            ini.write((l + "\r\n").toUtf8());
-        ini.close();
+            ini.writeString(QStringLiteral("Config"), l.section(QLatin1Char('='), 0, 0), l.section(QLatin1Char('='), 1));
+        QVERIFY(ini.save());
         GrupoResultadosAoVivo grupo(nullptr);
         grupo.carrega();
         QCOMPARE(grupo.ativo()->isChecked(), ativo);

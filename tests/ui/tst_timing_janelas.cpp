@@ -238,7 +238,7 @@ private Q_SLOTS:
             for (QAction* a : m->actions())
                 if (!a->isSeparator() && a->isEnabled())
                     ativos << a->text();
-        QStringList esperado{"Exibir tempos de voltas"};
+        QStringList esperado{"Exibir tempos de voltas", "Gráficos da corrida"};
         if (manipulacao)
             esperado << "Adicionar volta do piloto" << "Remover volta do piloto";
         if (semPiloto)
@@ -257,7 +257,7 @@ private Q_SLOTS:
         Janela j;
         j.c.iniciaEmT0();
         j.c.amb.mensagens.responde(Resposta::Sim);
-        QAction* adicionar = j.w->classificacaoMenu()->actions().at(2);
+        QAction* adicionar = j.w->classificacaoMenu()->actions().at(3);
         QCOMPARE(adicionar->text(), QStringLiteral("Adicionar volta do piloto"));
         adicionar->trigger(); // works with timing inactive too
         QCOMPARE(j.c.amb.mensagens.textos(), QStringList{"Confirma a adição de uma volta para o piloto \"Ana\"?"});

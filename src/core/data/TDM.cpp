@@ -145,7 +145,7 @@ void TDM::Retoma()
 {
     // Opened before Conecta closes the datasets: a window that follows a
     // dataset reads again from an open connection.
-    db.abre(config.CaminhoBanco, SenhaBanco);
+    db.abre(config.Conexao(), SenhaBanco);
     Conecta();
 }
 
