@@ -5,11 +5,12 @@
 # platform). The server is stopped and its folder removed however the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+RAIZ="$(pwd)"
 bash scripts/deps.sh
 bash scripts/build.sh
 PG_PASTA="$(mktemp -d "${TMPDIR:-/tmp}/trevolk-pg.XXXXXX")"
 termina() {
-  bash scripts/pg-test-server.sh stop "$PG_PASTA" || true
+  bash "$RAIZ/scripts/pg-test-server.sh" stop "$PG_PASTA" || true
   rm -rf "$PG_PASTA"
 }
 trap termina EXIT

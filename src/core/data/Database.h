@@ -128,6 +128,8 @@ public:
     explicit Transacao(Database& db, bool escrita = false);
     ~Transacao();
     void confirma();
+    // Opened inside another transaction, of which it is a part.
+    bool aninhada() const { return m_aninhada; }
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
 

@@ -82,6 +82,10 @@ public:
         Q_UNUSED(tabela);
         return QString();
     }
+    // First statement of a read transaction whose statements must all see the
+    // database as it stood at one moment (empty where a read transaction
+    // already keeps one snapshot, as SQLite's does).
+    virtual QString instantaneoSql() const { return QString(); }
     // True for an engine reached over the network (the database is not a file).
     virtual bool servidor() const { return false; }
     // `caminho` as it may be shown or written to a log: never with a password.
@@ -166,6 +170,10 @@ public:
     QString travaLinhaSql(const QString& tabela) const override
     {
         return QStringLiteral("select id from %1 where id = ? for update").arg(tabela);
+    }
+    QString instantaneoSql() const override
+    {
+        return QStringLiteral("set transaction isolation level repeatable read, read only");
     }
 };
 

@@ -92,8 +92,9 @@ void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
             return;
         }
     }
-    recarregaTudo(db, bateria);
-    m_marca = marca;
+    // Reads that could not be made to agree leave no mark: the next load
+    // reads everything again instead of adding to them.
+    m_marca = recarregaTudo(db, bateria) ? marca : Marca{};
 }
 
 namespace {
@@ -118,19 +119,29 @@ QSet<qint64> idsAusentes(Database& db, qint64 ultimo)
 
 } // namespace
 
-void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
+bool DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
 {
     const bool manterSelecao = m_valido;
     m_valido = false;
 
     // The reads below are separate statements while other workstations go on
-    // committing: when anything was committed meanwhile (a new last id, or a
-    // late row below it), they are read again, so that the next load's "newer
-    // than the last id" never counts a passing twice.
+    // committing. They run in one read transaction that sees a single
+    // snapshot, so that the standings, the last id and the holes below it all
+    // describe the same moment and the next load's "newer than the last id"
+    // never counts a passing twice. Inside a caller's transaction no snapshot
+    // can be asked for: when anything was committed meanwhile (a new last id,
+    // or a late row below it) the reads are repeated until they agree.
+    Transacao leitura(db);
+    if (!leitura.aninhada()) {
+        const QString instantaneo = db.dialeto().instantaneoSql();
+        if (!instantaneo.isEmpty())
+            db.executa(instantaneo);
+    }
     qint64 ultimo = 0;
     QSet<qint64> ausentes;
     QVector<LinhaClassificacao> linhas;
     QVector<Historico::Chave> chaves;
+    bool estavel = false;
     for (int tentativa = 0;; ++tentativa) {
         linhas.clear();
         chaves.clear();
@@ -171,12 +182,13 @@ void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
             while (q.next())
                 chaves.append({q.value(1).toDouble(), q.value(0).toLongLong()});
         }
-        const bool estavel =
+        estavel =
             db.valor(QStringLiteral("select coalesce(max(id), 0) from tempos")).toLongLong() == ultimo &&
             idsAusentes(db, ultimo) == ausentes;
         if (estavel || tentativa >= 4)
             break;
     }
+    leitura.confirma();
 
     m_classificacao.substitui(std::move(linhas), bateria.tamanhoPista, manterSelecao);
     m_historico.substitui(std::move(chaves), !manterSelecao);
@@ -192,6 +204,7 @@ void DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
     m_tamanhoPista = bateria.tamanhoPista;
     m_valido = true;
     ++m_completas;
+    return estavel;
 }
 
 bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)

@@ -65,7 +65,7 @@ private:
         qint64 inscricoes = 0;
     };
     Marca leMarca(Database& db, qint64 bateria);
-    void recarregaTudo(Database& db, const Bateria& bateria);
+    bool recarregaTudo(Database& db, const Bateria& bateria);
     bool acrescentaNovas(Database& db, const Bateria& bateria);
 
     Classificacao m_classificacao;
