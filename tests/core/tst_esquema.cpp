@@ -359,9 +359,15 @@ private Q_SLOTS:
 class TestCriaBanco : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        if (BancoDeTeste::postgres())
+            QSKIP("database files only");
+    }
+
     // A database of the first schema version gains the transponder columns,
-    // the decoder's passing log and the views that show them when it is
-    // opened, and keeps its data.
+    // the decoder's passing log, the views that show them and the change
+    // record when it is opened, and keeps its data.
     void bancoAntigoEhAtualizadoAoAbrir()
     {
         PastaTeste pasta(false);
@@ -384,6 +390,12 @@ private Q_SLOTS:
         db.executa(insere, {6, 1, 1001, 77, 46000.5});
         db.executa(insere, {5, 1, 1001, 99, 46000.7}); // the decoder restarted
         QCOMPARE(db.valor("select count(*) from passagensdecodificador").toInt(), 3);
+
+        // The change record follows corrections and removals of passings.
+        const int antes = db.valor("select count(*) from alteracoes").toInt();
+        db.executa("update tempos set tempo=5 where id=1");
+        db.executa("delete from tempos where id=1");
+        QCOMPARE(db.valor("select count(*) from alteracoes").toInt(), antes + 2);
 
         // Opening it again changes nothing more.
         db.fecha();

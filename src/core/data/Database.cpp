@@ -20,32 +20,22 @@ QString textoErro(const QSqlError& e)
     return t;
 }
 
-// Brings a database made before the transponder decoder up to date: the
-// transponder columns of pilotosbateria and tempos, the decoder's passing log
-// and the two views that show them, the last two as the dialect's schema
-// writes them. Everything in one transaction, so a failure leaves the file
-// as it was. A file without pilotosbateria is no database of ours and is
-// left to the checks that speak for it.
+// Brings a database of an older schema version up to date with the steps
+// its dialect gives. Everything in one transaction, the new version written
+// last, so a failure leaves the database as it was. Version 0 is no
+// database this program wrote and is left to the checks that speak for it.
 void atualizaEsquema(QSqlDatabase& db, const Dialeto& dialeto)
 {
-    const QSqlRecord inscricoes = db.record(QStringLiteral("pilotosbateria"));
-    if (inscricoes.isEmpty() || inscricoes.contains(QStringLiteral("transponder")))
+    int versao = 0;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(dialeto.leVersaoSql()) || !q.next())
+            throw DbError(textoErro(q.lastError()));
+        versao = q.value(0).toInt();
+    }
+    if (versao < 1 || versao >= dialeto.versaoEsquema())
         return;
-    auto doEsquema = [&dialeto](const QString& inicio) {
-        for (const QString& sql : dialeto.esquema())
-            if (sql.trimmed().startsWith(inicio, Qt::CaseInsensitive))
-                return sql;
-        return QString();
-    };
-    const QStringList passos = {
-        QStringLiteral("alter table pilotosbateria add column transponder integer"),
-        QStringLiteral("alter table tempos add column transponder integer"),
-        doEsquema(QStringLiteral("create table passagensdecodificador")),
-        QStringLiteral("drop view if exists cpilotosbateria"),
-        doEsquema(QStringLiteral("create view cpilotosbateria")),
-        QStringLiteral("drop view if exists ctempos"),
-        doEsquema(QStringLiteral("create view ctempos")),
-    };
+    const QStringList passos = dialeto.atualizacao(db, versao) << dialeto.gravaVersaoSql(dialeto.versaoEsquema());
     if (!db.transaction())
         throw DbError(textoErro(db.lastError()));
     QSqlQuery q(db);

@@ -35,6 +35,15 @@ public:
     virtual QStringList esquema() const = 0;
     // Version of the schema that esquema() creates, and how to read/write it.
     virtual int versaoEsquema() const = 0;
+    // The statements that bring the open database `db`, of the older schema
+    // `versao` (1 or later), up to versaoEsquema(). They run in one
+    // transaction with the new version written last.
+    virtual QStringList atualizacao(QSqlDatabase& db, int versao) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(versao);
+        return {};
+    }
     virtual QString leVersaoSql() const = 0;
     virtual QString gravaVersaoSql(int versao) const = 0;
     // True when `caminho` names a database of this engine.
@@ -113,7 +122,10 @@ public:
     // The collation "trevolk_ptbr", registered on every connection.
     QString ordemTexto(const QString& expressao) const override;
     QStringList esquema() const override;
-    int versaoEsquema() const override { return 1; }
+    // 1: the first release; 2: the transponder columns, the decoder's passing
+    // log and the change record the workstations follow.
+    int versaoEsquema() const override { return 2; }
+    QStringList atualizacao(QSqlDatabase& db, int versao) const override;
     QString leVersaoSql() const override { return QStringLiteral("pragma user_version"); }
     QString gravaVersaoSql(int versao) const override;
     bool reconhece(const QString& caminho) const override;

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -295,6 +296,37 @@ QString PassagensDecodificador()
 }
 
 } // namespace
+
+// Version 1 files gain what version 2 added. Files written while version 2
+// was being built may already hold part of it, so each piece is added only
+// where it is missing; the views are written again as this schema has them.
+QStringList DialetoSqlite::atualizacao(QSqlDatabase& db, int versao) const
+{
+    QStringList passos;
+    if (versao >= 2)
+        return passos;
+    const QStringList novo = esquema();
+    auto doEsquema = [&novo](const QString& inicio) {
+        QStringList achados;
+        for (const QString& sql : novo)
+            if (sql.trimmed().startsWith(inicio, Qt::CaseInsensitive))
+                achados << sql;
+        return achados;
+    };
+    if (!db.record(QStringLiteral("pilotosbateria")).contains(QStringLiteral("transponder"))) {
+        passos << QStringLiteral("alter table pilotosbateria add column transponder integer")
+               << QStringLiteral("alter table tempos add column transponder integer");
+        passos << doEsquema(QStringLiteral("create table passagensdecodificador"));
+        passos << QStringLiteral("drop view if exists cpilotosbateria")
+               << doEsquema(QStringLiteral("create view cpilotosbateria"));
+        passos << QStringLiteral("drop view if exists ctempos") << doEsquema(QStringLiteral("create view ctempos"));
+    }
+    if (db.record(QStringLiteral("alteracoes")).isEmpty()) {
+        passos << doEsquema(QStringLiteral("create table alteracoes"));
+        passos << doEsquema(QStringLiteral("create trigger"));
+    }
+    return passos;
+}
 
 QStringList DialetoSqlite::esquema() const
 {
