@@ -247,6 +247,27 @@ private Q_SLOTS:
         QCOMPARE(impressas.at(2).textos.at(4), FormataMedia(1000, 58000));
     }
 
+    // One row per lap with the cars in the order they crossed; a car that
+    // did not complete a lap is not on it, and a heat not started is refused.
+    void graficoDeVoltas()
+    {
+        QVERIFY(!monta(Relatorio::GraficoVoltas).ok);
+        m_r->largada();
+        m_r->voltas();
+        const Montado m = monta(Relatorio::GraficoVoltas);
+        QVERIFY(m.ok);
+        QCOMPARE(m.titulo, QStringLiteral("Gráfico de Voltas"));
+        QCOMPARE(m.layout.colunas.size(), 4);
+        QCOMPARE(m.layout.colunas.at(1).titulo, QStringLiteral("1º"));
+        QVERIFY(m.layout.colunas.last().esquerda + m.layout.colunas.last().largura <= m.layout.larguraBanda());
+        QCOMPARE(valores(m, "volta"), QStringList({"1", "2", "3"}));
+        QCOMPARE(valores(m, "p1"), QStringList({"20", "10", "10"}));
+        QCOMPARE(valores(m, "p2"), QStringList({"30", "20", "20"}));
+        QCOMPARE(valores(m, "p3"), QStringList({"10", "30", ""}));
+        const auto impressas = Relatorios::CalculaLinhas(m.layout, m.linhas, m.contexto);
+        QCOMPARE(impressas.at(0).textos, QStringList({"1", "20", "30", "10"}));
+    }
+
     void ordemDeLargadaComHorarioProgramado()
     {
         m_banco->db.executa("update pilotosbateria set posicaolargada=4 where id=?", {m_r->iAna});

@@ -52,6 +52,22 @@ GraficosCorrida CalculaGraficos(const QVector<CarroGrafico>& carros, QVector<Vol
     return g;
 }
 
+QVector<QStringList> OrdemPorVolta(const GraficosCorrida& graficos)
+{
+    QVector<QStringList> voltas(graficos.voltas);
+    for (qint64 n = 0; n < graficos.voltas; ++n) {
+        QVector<QPair<qint64, QString>> naVolta;
+        for (const SerieCarro& c : graficos.carros)
+            if (n < c.tempos.size() && c.tempos.at(n) > 0)
+                naVolta.append({c.posicoes.at(n), c.numero});
+        std::sort(naVolta.begin(), naVolta.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& p : std::as_const(naVolta))
+            voltas[n].append(p.second);
+    }
+    return voltas;
+}
+
 GraficosCorrida LeGraficos(Database& db, qint64 idBateria)
 {
     QVector<CarroGrafico> carros;

@@ -50,5 +50,11 @@ struct CarroGrafico {
 };
 GraficosCorrida CalculaGraficos(const QVector<CarroGrafico>& carros, QVector<VoltaCarro> voltas, qint64 tempoMinimo);
 
+// The lap chart as it is written on paper: for each lap (index 0 = lap 1)
+// the numbers of the cars that completed it, in the order of their
+// positions at that lap. A car with a lap missing from its records is not
+// listed on that lap.
+QVector<QStringList> OrdemPorVolta(const GraficosCorrida& graficos);
+
 // Reads the heat's cars and counted laps. Throws DbError.
 GraficosCorrida LeGraficos(Database& db, qint64 idBateria);

@@ -4,6 +4,7 @@
 #include "core/common/Ordem.h"
 #include "core/data/Dataset.h"
 #include "core/data/TDM.h"
+#include "core/publishing/GraficosCorrida.h"
 
 namespace Catalogo {
 
@@ -182,6 +183,13 @@ Layout LayoutDe(Relatorio relatorio)
                      coluna(QStringLiteral("Tempo"), QStringLiteral("tempo"), 104, 114, C, Calculo::Tempo),
                      coluna(QStringLiteral("Média horária"), QString(), 232, 98, E, Calculo::MediaVolta)};
         break;
+    case Relatorio::GraficoVoltas:
+        // The position columns depend on the heat's cars: Monta adds them.
+        l.nome = QStringLiteral("FRGraficoVoltas");
+        l.orientacao = Orientacao::Paisagem;
+        l.linhasCabecalho = linhasBateria();
+        l.colunas = {coluna(QStringLiteral("Volta"), QStringLiteral("volta"), 0, 42, D)};
+        break;
     case Relatorio::ListaPilotos:
         l.nome = QStringLiteral("FRPilotos");
         l.alturaTitulo = 83;
@@ -216,6 +224,7 @@ QString TituloDe(Relatorio relatorio)
     case Relatorio::PontuacaoCampeonato: return QStringLiteral("Pontuação do Campeonato ");
     case Relatorio::TemposPiloto: return QStringLiteral("Tempos por Volta");
     case Relatorio::ListaPilotos: return QStringLiteral("Lista de Pilotos (e-mail e telefone)");
+    case Relatorio::GraficoVoltas: return QStringLiteral("Gráfico de Voltas");
     }
     return QString();
 }
@@ -279,6 +288,9 @@ QString SqlDe(Relatorio relatorio, const Dialeto& dialeto)
     case Relatorio::TemposPiloto:
         // Only counted laps: a passing under the minimum lap time is no lap.
         return QStringLiteral("select * from ctempos where volta>0 and tipo=0 and idpilotobateria=? order by volta");
+    case Relatorio::GraficoVoltas:
+        // Read by LeGraficos: the positions lap by lap are worked out, not selected.
+        return QString();
     case Relatorio::ListaPilotos:
         // Grouped by the first letter without accent (set by Monta), names in
         // pt-BR order within it.
@@ -347,7 +359,8 @@ int checagensDe(Relatorio r)
     case Relatorio::MelhoresTempos:
     case Relatorio::ResultadoParcial:
     case Relatorio::ResultadoParcialCategoria:
-    case Relatorio::TemposPiloto: return A | B | Cc;
+    case Relatorio::TemposPiloto:
+    case Relatorio::GraficoVoltas: return A | B | Cc;
     case Relatorio::OrdemLargada: return A | B;
     case Relatorio::ResultadoFinal:
     case Relatorio::ResultadoFinalCategoria: return A | B | Cc | Dd;
@@ -409,6 +422,31 @@ QString voltaMaisRapida(Dataset& consulta, qint64 idBateria)
     }
 }
 
+// One row per lap, one column per position: the numbers of the cars in the
+// order they ran at the end of that lap. The columns share the page's width
+// (a position column never wider than five characters need).
+void montaGraficoVoltas(Montado& m, const GraficosCorrida& g)
+{
+    const QVector<QStringList> voltas = OrdemPorVolta(g);
+    const int posicoes = int(g.carros.size());
+    if (posicoes > 0) {
+        const Coluna& primeira = m.layout.colunas.first();
+        const int inicio = primeira.esquerda + primeira.largura + 6;
+        const int largura = qBound(20, (m.layout.larguraBanda() - inicio) / posicoes, 40);
+        for (int p = 0; p < posicoes; ++p)
+            m.layout.colunas.append(coluna(QString::number(p + 1) + QStringLiteral("º"),
+                                           QStringLiteral("p%1").arg(p + 1), inicio + p * largura, largura,
+                                           Alinhamento::Centro));
+    }
+    for (int n = 0; n < voltas.size(); ++n) {
+        Linha l;
+        l.insert(QStringLiteral("volta"), n + 1);
+        for (int p = 0; p < voltas.at(n).size(); ++p)
+            l.insert(QStringLiteral("p%1").arg(p + 1), voltas.at(n).at(p));
+        m.linhas.append(l);
+    }
+}
+
 } // namespace
 
 Montado Monta(Relatorio relatorio, const Selecao& s, Dataset& consulta)
@@ -443,7 +481,7 @@ Montado Monta(Relatorio relatorio, const Selecao& s, Dataset& consulta)
 
     // Header lines.
     const bool comBateria = relatorio == Relatorio::MelhoresTempos || relatorio == Relatorio::OrdemLargada
-        || ehResultado(relatorio) || relatorio == Relatorio::TemposPiloto;
+        || ehResultado(relatorio) || relatorio == Relatorio::TemposPiloto || relatorio == Relatorio::GraficoVoltas;
     if (comBateria) {
         m.layout.defineLinha(QStringLiteral("Bateria"), QStringLiteral("Bateria: ") + s.descricaoBateria);
         const QVariant hora = relatorio == Relatorio::OrdemLargada ? s.inicioProgramado : s.inicio;
@@ -455,6 +493,12 @@ Montado Monta(Relatorio relatorio, const Selecao& s, Dataset& consulta)
     if (relatorio == Relatorio::TemposPiloto) {
         m.layout.defineLinha(QStringLiteral("Piloto"), QStringLiteral("Piloto: ") + s.piloto);
         m.layout.defineLinha(QStringLiteral("Numero"), QStringLiteral("Número: ") + s.numero);
+    }
+
+    if (relatorio == Relatorio::GraficoVoltas) {
+        montaGraficoVoltas(m, LeGraficos(*consulta.database(), s.idBateria));
+        m.ok = true;
+        return m;
     }
 
     // The report statement.

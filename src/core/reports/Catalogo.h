@@ -26,6 +26,7 @@ enum class Relatorio {
     TemposPiloto,              // heats window, Piloto > Tempos por volta
     ListaPilotos,              // drivers window, Lista de pilotos (e-mail e telefone)
     PontuacaoCampeonato,       // championships window, Pontuação no campeonato
+    GraficoVoltas,             // heats window, Bateria > Gráfico de voltas; charts window
 };
 
 // The layout of a report as designed, header lines with their design captions.

@@ -94,7 +94,7 @@ constexpr Relatorio kRelatorios[] = {
     Relatorio::MelhoresTempos,   Relatorio::OrdemLargada,       Relatorio::ResultadoFinal,
     Relatorio::ResultadoFinalCategoria, Relatorio::ResultadoParcial, Relatorio::ResultadoParcialCategoria,
     Relatorio::ListaParticipantes, Relatorio::PontuacaoBateria, Relatorio::TemposPiloto,
-    Relatorio::ListaPilotos,     Relatorio::PontuacaoCampeonato,
+    Relatorio::ListaPilotos,     Relatorio::PontuacaoCampeonato, Relatorio::GraficoVoltas,
 };
 
 // The report named by its layout or its number; the championship layout
@@ -104,7 +104,7 @@ std::optional<Relatorio> relatorioDe(const Pedido& p)
     bool numero = false;
     const int n = p.nome.toInt(&numero);
     if (numero)
-        return n >= 1 && n <= 11 ? std::optional<Relatorio>(Relatorio(n)) : std::nullopt;
+        return n >= 1 && n <= int(std::size(kRelatorios)) ? std::optional<Relatorio>(Relatorio(n)) : std::nullopt;
     for (Relatorio r : kRelatorios) {
         if (Catalogo::LayoutDe(r).nome.compare(p.nome, Qt::CaseInsensitive) == 0) {
             if (r == Relatorio::PontuacaoBateria && !p.campeonato && p.bateria)

@@ -183,6 +183,7 @@ void TFrmBaterias::montaMenus()
     bateria->addSeparator();
     relatorio(bateria, QStringLiteral("Gráficos da corrida"),
               [] { Graficos::Abre(DM().TBaterias.linhaAtual() >= 0 ? DM().TBaterias.asInt(QStringLiteral("id")) : 0); });
+    relatorio(bateria, QStringLiteral("Gráfico de voltas"), RelatorioGraficoVoltas);
     relatorio(relatorios->addMenu(QStringLiteral("Evento")), QStringLiteral("Lista de participantes"),
               RelatorioListaParticipantes);
     relatorio(relatorios->addMenu(QStringLiteral("Campeonato")), QStringLiteral("Pontuação no campeonato"),

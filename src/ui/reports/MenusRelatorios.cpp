@@ -36,4 +36,5 @@ void RelatorioListaParticipantes() { ExecutaRelatorio(Catalogo::Relatorio::Lista
 void RelatorioPontuacaoBateria() { ExecutaRelatorio(Catalogo::Relatorio::PontuacaoBateria); }
 void RelatorioTemposPiloto() { ExecutaRelatorio(Catalogo::Relatorio::TemposPiloto); }
 void RelatorioListaPilotos() { ExecutaRelatorio(Catalogo::Relatorio::ListaPilotos); }
+void RelatorioGraficoVoltas() { ExecutaRelatorio(Catalogo::Relatorio::GraficoVoltas); }
 void RelatorioPontuacaoCampeonato() { ExecutaRelatorio(Catalogo::Relatorio::PontuacaoCampeonato); }

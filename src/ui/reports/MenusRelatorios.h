@@ -20,6 +20,7 @@ void RelatorioListaParticipantes();
 void RelatorioPontuacaoBateria();
 // Heats window, "Relatórios" > "Piloto" > "Tempos por volta".
 void RelatorioTemposPiloto();
+void RelatorioGraficoVoltas();
 // Drivers window, "Relatórios" > "Lista de pilotos (e-mail e telefone)".
 void RelatorioListaPilotos();
 // Championships window, "Relatórios" > "Pontuação no campeonato" (the selected championship).
