@@ -4,7 +4,6 @@
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
 #include "core/registrations/Baterias.h"
-#include "core/registrations/Cadastros.h"
 #include "core/registrations/Inscricao.h"
 #include "core/shell/Sessao.h"
 #include "ui/common/ComboLookup.h"
@@ -318,12 +317,11 @@ void TFrmBaterias::Carregar()
             m_ordem = QString(Baterias::OrdemPadrao);
         if (!dm.TEventos.isOpen() || dm.TEventos.isEmpty()) {
             // No event: the heats grid shows nothing.
-            dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()), {-1});
+            Baterias::AbreBateriasDoEvento(dm.TBaterias, -1, m_ordem);
             Mensagens::informacao(QStringLiteral("Não existem eventos cadastrados!"));
             return;
         }
-        dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()),
-                                 {dm.TEventos.field(QStringLiteral("id"))});
+        Baterias::AbreBateriasDoEvento(dm.TBaterias, dm.TEventos.field(QStringLiteral("id")), m_ordem);
     });
 }
 
@@ -337,20 +335,12 @@ void TFrmBaterias::mostraEventoAtual()
     setWindowTitle(QStringLiteral("Baterias [") + descricao + QStringLiteral("]"));
 }
 
-QString TFrmBaterias::ordemSql() const
-{
-    // Descriptions sort ignoring letter case; dates and numbers by value.
-    return ClausulaOrdem(DM().db.dialeto(), m_ordem,
-                         {QStringLiteral("inicioprogramado"), QStringLiteral("duracaotempo"),
-                          QStringLiteral("duracaovoltas")});
-}
-
 void TFrmBaterias::tituloClicado(int coluna)
 {
     const auto& colunas = m_bateriasGrade->modelo()->colunas();
     if (coluna < 0 || coluna >= colunas.size())
         return;
-    m_ordem = colunas.at(coluna).campo.toLower();
+    m_ordem = Baterias::OrdemDaColuna(colunas.at(coluna).campo);
     Carregar();
 }
 
@@ -362,7 +352,7 @@ void TFrmBaterias::SeguirBateria()
         QVariant id = -1;
         if (b.isOpen() && !b.isEmpty() && b.estado() != Dataset::Estado::Inserindo && b.linhaAtual() >= 0)
             id = b.valor(b.linhaAtual(), QStringLiteral("id"));
-        dm.QPilotosBateria.setSqlEAbre(Baterias::SqlInscritosDaBateria(), {id});
+        Baterias::AbreInscritos(dm.QPilotosBateria, id);
     });
 }
 

@@ -49,8 +49,6 @@ private:
     void montaGrades();
     bool trataTecla(QKeyEvent* e);
     void mostraEventoAtual();
-    // The "order by" text of the sort expression.
-    QString ordemSql() const;
     void tituloClicado(int coluna);
     // The inscriptions grid follows the selected heat.
     void SeguirBateria();

@@ -220,10 +220,9 @@ void TFrmCadPilotoBateria::aoExibir()
         Inscricao::AbreCategorias(dm.TCategorias);
         const bool nova = t.estado() == Dataset::Estado::Inserindo;
         if (nova)
-            dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlNenhumaInscricao());
+            Inscricao::AbreSemInscricoes(dm.QBateriasPiloto);
         else
-            dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlInscricoesDoPiloto(),
-                                           {t.field(QStringLiteral("idpiloto")), idEvento()});
+            Inscricao::AbreInscricoesDoPiloto(dm.QBateriasPiloto, t.field(QStringLiteral("idpiloto")), idEvento());
         m_pilotoEdit->clear();
         m_veiculoCombo->limpa();
         m_categoriaCombo->limpa();
@@ -388,8 +387,7 @@ void TFrmCadPilotoBateria::recarregaBateriasDoPiloto()
     TDM& dm = DM();
     const Dataset& t = dm.TPilotosBateria;
     m_gradeLigada = false;
-    dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlInscricoesDoPiloto(),
-                                   {t.field(QStringLiteral("idpiloto")), idEvento()});
+    Inscricao::AbreInscricoesDoPiloto(dm.QBateriasPiloto, t.field(QStringLiteral("idpiloto")), idEvento());
     dm.QBateriasPiloto.locate(QStringLiteral("idbateria"), t.field(QStringLiteral("idbateria")));
     m_gradeLigada = true;
 }

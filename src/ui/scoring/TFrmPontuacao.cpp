@@ -147,7 +147,7 @@ void TFrmPontuacao::showEvent(QShowEvent* e)
 void TFrmPontuacao::FormShow()
 {
     m_idBateria = bateriaSelecionada();
-    DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+    Pontuacao::AbreDaBateria(DM().TPontuacaoBateria, m_idBateria);
 }
 
 void TFrmPontuacao::done(int resultado)
@@ -217,6 +217,6 @@ void TFrmPontuacao::AdotaPadrao(int indice)
     Protegido([&] {
         if (!Pontuacao::AdotaPadrao(DM().db, m_idBateria, tabelas.at(indice)))
             return;
-        DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+        Pontuacao::AbreDaBateria(DM().TPontuacaoBateria, m_idBateria);
     });
 }
