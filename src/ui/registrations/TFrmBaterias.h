@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class ComboLookup;
+class Comandos;
 class Grade;
 class QAction;
 class QMenu;
@@ -44,6 +45,7 @@ protected:
     void done(int resultado) override;
 
 private:
+    void montaComandos();
     QToolBar* montaBarra();
     void montaMenus();
     void montaGrades();
@@ -57,6 +59,7 @@ private:
 
     QString m_ordem;
 
+    Comandos* m_comandos = nullptr;
     ComboLookup* m_eventoCombo = nullptr;
     Grade* m_bateriasGrade = nullptr;
     Grade* m_inscritosGrade = nullptr;
@@ -68,6 +71,8 @@ private:
     QAction* m_pilotosAcao = nullptr;
     QAction* m_iniciarAcao = nullptr;
     QAction* m_sairAcao = nullptr;
+    QAction* m_alterarInscricaoAcao = nullptr;
+    QAction* m_excluirInscricaoAcao = nullptr;
 
     QMenu* m_bateriasMenu = nullptr;
     QMenu* m_inscritosMenu = nullptr;
