@@ -81,9 +81,10 @@ QToolButton* AdicionaBotao(QToolBar* barra, QAction* comando, QStyle::StandardPi
 
 void LigaBotao(QAbstractButton* botao, QAction* comando)
 {
+    // A tip of its own, not the command's text, which the button shows already.
     auto segue = [botao, comando] {
         botao->setEnabled(comando->isEnabled());
-        botao->setToolTip(comando->toolTip());
+        botao->setToolTip(comando->toolTip() != comando->text() ? comando->toolTip() : QString());
     };
     segue();
     QObject::connect(comando, &QAction::changed, botao, segue);

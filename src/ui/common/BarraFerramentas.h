@@ -24,5 +24,6 @@ QToolButton* AdicionaBotao(QToolBar* barra, QAction* comando, const QIcon& icone
 QToolButton* NovoBotao(QAction* comando, const QIcon& icone, QWidget* pai);
 QToolButton* AdicionaBotao(QToolBar* barra, QAction* comando, QStyle::StandardPixmap icone);
 // A button outside a tool bar bound to `comando`: clicking runs it, and its
-// enabled state and tool tip follow the command's.
+// enabled state and tool tip (when the command has one of its own) follow
+// the command's. The button keeps its own caption.
 void LigaBotao(QAbstractButton* botao, QAction* comando);
