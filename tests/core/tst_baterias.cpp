@@ -233,6 +233,77 @@ private Q_SLOTS:
         QVERIFY(Baterias::Checa(*m_db, d).ok());
         QCOMPARE(bt::conta(*m_db, "select count(*) from baterias"), 3);
     }
+
+    // A title click names a column of the list; anything else sorts by the start.
+    void ordemDaColuna_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("ordem");
+        QTest::newRow("start") << "inicioprogramado" << "inicioprogramado";
+        QTest::newRow("upper case") << "DESCRICAO" << "descricao";
+        QTest::newRow("time") << "duracaotempo" << "duracaotempo";
+        QTest::newRow("laps") << "duracaovoltas" << "duracaovoltas";
+        QTest::newRow("another table's column") << "datainicio" << "inicioprogramado";
+        QTest::newRow("statement text") << "descricao; delete from baterias" << "inicioprogramado";
+        QTest::newRow("empty") << "" << "inicioprogramado";
+    }
+    void ordemDaColuna()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, ordem);
+        QCOMPARE(Baterias::OrdemDaColuna(campo), ordem);
+    }
+
+    // The heats list of an event in each order a title click gives: texts
+    // ignoring letter case, dates and numbers by value (12 laps after 2).
+    void listaDoEventoNaOrdem_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QStringList>("baterias");
+        QTest::newRow("start") << "inicioprogramado" << QStringList{"bravo", "Final Única", "Alfa"};
+        QTest::newRow("description") << "descricao" << QStringList{"Alfa", "bravo", "Final Única"};
+        QTest::newRow("time") << "duracaotempo" << QStringList{"Alfa", "Final Única", "bravo"};
+        QTest::newRow("laps") << "duracaovoltas" << QStringList{"bravo", "Final Única", "Alfa"};
+        QTest::newRow("unknown column sorts by start")
+            << "descricao desc, (select 1)" << QStringList{"bravo", "Final Única", "Alfa"};
+    }
+    void listaDoEventoNaOrdem()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QStringList, baterias);
+        bt::bateria(*m_db, m_evento, "bravo", QDateTime(QDate(2006, 12, 25), QTime(10, 0)), 30, 1);
+        bt::bateria(*m_db, m_evento, "Alfa", QDateTime(QDate(2006, 12, 25), QTime(16, 0)), 5, 12);
+        Dataset lista(m_db.get(), QStringLiteral("TBaterias"));
+        Baterias::AbreBateriasDoEvento(lista, m_evento, ordem);
+        QStringList lidas;
+        for (int i = 0; i < lista.rowCount(); ++i)
+            lidas << lista.valor(i, QStringLiteral("descricao")).toString();
+        QCOMPARE(lidas, baterias);
+
+        Baterias::AbreBateriasDoEvento(lista, -1, ordem);
+        QVERIFY(lista.isOpen());
+        QCOMPARE(lista.rowCount(), 0);
+    }
+
+    void inscritosEmOrdemDeLargadaEPorNome()
+    {
+        const qint64 kart = bt::veiculo(*m_db, bt::marca(*m_db, "Marca"), "Kart");
+        bt::inscricao(*m_db, m_final, bt::piloto(*m_db, "Ana"), kart, "3", 2);
+        bt::inscricao(*m_db, m_final, bt::piloto(*m_db, "Rui"), kart, "1", 1);
+        bt::inscricao(*m_db, m_final, bt::piloto(*m_db, "Bia"), kart, "2", 1);
+        const qint64 outra = bt::bateria(*m_db, m_evento, "Outra");
+        bt::inscricao(*m_db, outra, bt::piloto(*m_db, "Caio"), kart, "4", 1);
+        Dataset inscritos(m_db.get(), QStringLiteral("QPilotosBateria"));
+        Baterias::AbreInscritos(inscritos, m_final);
+        QStringList nomes;
+        for (int i = 0; i < inscritos.rowCount(); ++i)
+            nomes << inscritos.valor(i, QStringLiteral("piloto")).toString();
+        QCOMPARE(nomes, QStringList({"Bia", "Rui", "Ana"}));
+
+        Baterias::AbreInscritos(inscritos, -1);
+        QVERIFY(inscritos.isOpen());
+        QCOMPARE(inscritos.rowCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBaterias)

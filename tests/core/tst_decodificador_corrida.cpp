@@ -5,7 +5,7 @@
 #include "core/decoder/Servico.h"
 #include "core/decoder/Simulador.h"
 #include "core/timing/Cronometragem.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -3,7 +3,7 @@
 
 #include "core/publishing/GraficosCorrida.h"
 #include "core/timing/Cronometragem.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QtTest>
 

@@ -180,6 +180,19 @@ private Q_SLOTS:
         QCOMPARE(Pontuacao::PosicaoProposta(*m_db, m_bateria), proposta);
     }
 
+    // The heat's own rows, by position.
+    void tabelaDaBateriaAberta()
+    {
+        linha(m_bateria, 2, 30);
+        linha(m_outra, 1, 99);
+        linha(m_bateria, 1, 50);
+        Dataset pontuacao(m_db.get(), QStringLiteral("TPontuacaoBateria"));
+        Pontuacao::AbreDaBateria(pontuacao, m_bateria);
+        QCOMPARE(pontuacao.rowCount(), 2);
+        QCOMPARE(pontuacao.valor(0, QStringLiteral("pontos")).toInt(), 50);
+        QCOMPARE(pontuacao.valor(1, QStringLiteral("pontos")).toInt(), 30);
+    }
+
     void verificaPontuacao_data()
     {
         QTest::addColumn<int>("posicaoPropria"); // position of the row being edited; 0 for a new row

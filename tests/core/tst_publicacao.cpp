@@ -6,7 +6,7 @@
 #include "core/publishing/Publicador.h"
 #include "core/timing/Cronometragem.h"
 #include "support/ClienteHttp.h"
-#include "ui/TimingTeste.h"
+#include "support/TimingTeste.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

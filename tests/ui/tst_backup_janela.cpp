@@ -2,7 +2,7 @@
 // progress panel and its pictures, the arrow animation and the automatic
 // backup when the window is closed.
 
-#include "BateriasTeste.h"
+#include "support/BateriasTeste.h"
 #include "ShellTeste.h"
 #include "core/maintenance/Backup.h"
 #include "ui/common/PausaSemConexao.h"

@@ -17,6 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using Mensagens::Resposta;
@@ -132,6 +136,41 @@ private Q_SLOTS:
         eventos->setCurrentIndex(eventos->findText("Copa A"));
         QCOMPARE(coluna(baterias(), "descricao"), QStringList({"Tomada"}));
         QVERIFY(m_amb->mensagens().registros.isEmpty());
+    }
+
+    // The tool bar, the menus and the keys share one action per command: a
+    // disabled command's button, menu entry and key are off together.
+    void comandosCompartilhados()
+    {
+        auto* menus = m_janela->findChild<QMenuBar*>();
+        QVERIFY(menus);
+        QStringList titulos;
+        for (QAction* a : menus->actions())
+            titulos << a->text();
+        QCOMPARE(titulos, QStringList({"Cadastro", "Pontuação", "Relatórios"}));
+        auto* barra = m_janela->findChild<QToolBar*>();
+        QToolButton* novoBotao = nullptr;
+        QToolButton* pontuacaoBotao = nullptr;
+        for (QAction* a : barra->actions()) {
+            if (a->text() == "Novo [F1]")
+                novoBotao = qobject_cast<QToolButton*>(barra->widgetForAction(a));
+            else if (a->text() == "Pontuação [F4]")
+                pontuacaoBotao = qobject_cast<QToolButton*>(barra->widgetForAction(a));
+        }
+        QVERIFY(novoBotao && pontuacaoBotao);
+        QCOMPARE(pontuacaoBotao->defaultAction(), menus->actions().at(1));
+        QAction* novo = novoBotao->defaultAction();
+        QCOMPARE(menus->actions().at(0)->menu()->actions().at(0)->menu()->actions().at(0), novo);
+
+        novo->setEnabled(false);
+        QVERIFY(!novoBotao->isEnabled());
+        QVERIFY(!novoBotao->icon().isNull()); // the picture stays with the button
+        QCOMPARE(novoBotao->text(), QStringLiteral("Novo [F1]"));
+        tecla(Qt::Key_F1);
+        QVERIFY(m_amb->abertas.isEmpty());
+        novo->setEnabled(true);
+        tecla(Qt::Key_F1);
+        QCOMPARE(m_amb->abertas, QStringList{"TFrmCadBaterias"});
     }
 
     void menuRelatoriosGeraOsRelatorios()

@@ -81,6 +81,35 @@ class TestCadastrosJanelas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Each command is one action: its button, its menu entries and its key
+    // are enabled together, and only while the action is.
+    void comandoEhUmaSoAcao()
+    {
+        Ambiente amb;
+        RoteiroModal roteiro;
+        JanelaLista* j = lista("TFrmMarcas");
+        QVERIFY(Ativa(j));
+        QToolButton* botao = j->botao("Novo [F1]");
+        QVERIFY(botao);
+        QAction* novo = botao->defaultAction();
+        QCOMPARE(novo->text(), QStringLiteral("Novo"));
+        QCOMPARE(novo->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(j->menuCadastro()->actions().at(0), novo);
+        QCOMPARE(j->grade()->actions().at(0), novo);
+
+        novo->setEnabled(false);
+        QVERIFY(!botao->isEnabled());
+        QTest::keyClick(j->grade(), Qt::Key_F1);
+        QTest::keyClick(j->campoBusca(), Qt::Key_F1); // through the window's key preview
+        QVERIFY(roteiro.exibidas.isEmpty());
+
+        novo->setEnabled(true);
+        QVERIFY(botao->isEnabled());
+        QTest::keyClick(j->grade(), Qt::Key_F1);
+        QCOMPARE(roteiro.exibidas, QStringList{"TFrmCadMarcas"});
+        j->reject();
+    }
+
     void catalogoIncluiAlteraERecusa_data()
     {
         QTest::addColumn<int>("indice");

@@ -8,15 +8,35 @@
 
 namespace Baterias {
 
-QString SqlBateriasDoEvento(const QString& ordem)
+const QStringList& ColunasOrdenaveis()
 {
-    // The order is a column name chosen by a title click, never typed text.
-    return QStringLiteral("select * from baterias where idevento=? order by ") + ordem;
+    static const QStringList colunas{QString(OrdemPadrao), QStringLiteral("descricao"),
+                                     QStringLiteral("duracaotempo"), QStringLiteral("duracaovoltas")};
+    return colunas;
 }
 
-QString SqlInscritosDaBateria()
+QString OrdemDaColuna(const QString& campo)
 {
-    return QStringLiteral("select * from cpilotosbateria where idbateria=? order by posicaolargada, piloto");
+    // The text that reaches the statement is always one of the list's own.
+    for (const QString& coluna : ColunasOrdenaveis())
+        if (coluna.compare(campo.trimmed(), Qt::CaseInsensitive) == 0)
+            return coluna;
+    return QString(OrdemPadrao);
+}
+
+void AbreBateriasDoEvento(Dataset& baterias, const QVariant& idevento, const QString& ordem)
+{
+    static const QStringList porValor{QString(OrdemPadrao), QStringLiteral("duracaotempo"),
+                                      QStringLiteral("duracaovoltas")};
+    baterias.setSqlEAbre(QStringLiteral("select * from baterias where idevento=? order by ") +
+                             ClausulaOrdem(baterias.database()->dialeto(), OrdemDaColuna(ordem), porValor),
+                         {idevento});
+}
+
+void AbreInscritos(Dataset& inscritos, const QVariant& idbateria)
+{
+    inscritos.setSqlEAbre(
+        QStringLiteral("select * from cpilotosbateria where idbateria=? order by posicaolargada, piloto"), {idbateria});
 }
 
 QString TextoVoltaMinima(qint64 ms)

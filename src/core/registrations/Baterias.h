@@ -7,6 +7,7 @@
 #include "core/data/Dataset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Baterias {
@@ -14,11 +15,18 @@ namespace Baterias {
 // Default order of the heats list; a title click replaces it for the life of the program.
 inline constexpr QLatin1String OrdemPadrao{"inicioprogramado"};
 
-// The heats of one event (bound value: the event's id), in the given order.
-QString SqlBateriasDoEvento(const QString& ordem);
-// The inscriptions of one heat (bound value: the heat's id) in start order,
-// ties by name; with idbateria -1 it gives the columns and no row.
-QString SqlInscritosDaBateria();
+// The columns a title click can sort the heats list by.
+const QStringList& ColunasOrdenaveis();
+// The sort expression a title click on column `campo` gives: the column when
+// it is one of ColunasOrdenaveis (letter case ignored), OrdemPadrao otherwise.
+QString OrdemDaColuna(const QString& campo);
+// Opens `baterias` on the heats of event `idevento` (-1: the columns and no
+// row) sorted by `ordem`, looked up through OrdemDaColuna: descriptions
+// ignoring letter case, dates and numbers by value. Throws DbError.
+void AbreBateriasDoEvento(Dataset& baterias, const QVariant& idevento, const QString& ordem);
+// Opens `inscritos` on the inscriptions of heat `idbateria` in start order,
+// ties by name; with -1 the columns and no row. Throws DbError.
+void AbreInscritos(Dataset& inscritos, const QVariant& idbateria);
 
 // Minimum lap as the editor shows it: minutes and seconds "MM:SS" (characters
 // 4 to 8 of FormataTempo), or an empty text when there is no minimum (0 or less).

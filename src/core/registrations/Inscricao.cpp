@@ -141,6 +141,13 @@ QString SqlNenhumaInscricao()
     return QStringLiteral("select * from cpilotosbateria where idpiloto=-1");
 }
 
+void AbreInscricoesDoPiloto(Dataset& inscricoes, const QVariant& idpiloto, const QVariant& idevento)
+{
+    inscricoes.setSqlEAbre(SqlInscricoesDoPiloto(), {idpiloto, idevento});
+}
+
+void AbreSemInscricoes(Dataset& inscricoes) { inscricoes.setSqlEAbre(SqlNenhumaInscricao()); }
+
 QString TextoAdicionarSemSalvar()
 {
     return QStringLiteral(

@@ -61,6 +61,12 @@ QVariant TransponderAnterior(Database& db, qint64 idpiloto);
 QString SqlInscricoesDoPiloto();
 // The same columns and no row, for a new inscription.
 QString SqlNenhumaInscricao();
+// Opens `inscricoes` on the driver's inscriptions in the heats of event
+// `idevento` (SqlInscricoesDoPiloto). Throws DbError.
+void AbreInscricoesDoPiloto(Dataset& inscricoes, const QVariant& idpiloto, const QVariant& idevento);
+// Opens `inscricoes` with the same columns and no row (SqlNenhumaInscricao).
+// Throws DbError.
+void AbreSemInscricoes(Dataset& inscricoes);
 
 // Refusal of "Adicionar" while the inscription in the editor is new.
 QString TextoAdicionarSemSalvar();

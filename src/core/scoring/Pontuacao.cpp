@@ -31,9 +31,10 @@ const QList<TabelaPadrao>& TabelasPadrao()
     return tabelas;
 }
 
-QString SqlPontuacaoDaBateria()
+void AbreDaBateria(Dataset& pontuacao, const QVariant& idbateria)
 {
-    return QStringLiteral("select * from pontuacaobateria where idbateria=? order by posicao");
+    pontuacao.setSqlEAbre(QStringLiteral("select * from pontuacaobateria where idbateria=? order by posicao"),
+                          {idbateria});
 }
 
 int Posicoes(Database& db, qint64 idbateria)

@@ -24,8 +24,9 @@ struct TabelaPadrao {
 // Motocross" (20) and "Stock Car" (15), in the order of the menu.
 const QList<TabelaPadrao>& TabelasPadrao();
 
-// The points table of one heat (bound value: the heat's id), by position.
-QString SqlPontuacaoDaBateria();
+// Opens `pontuacao` on the points table of heat `idbateria`, by position.
+// Throws DbError.
+void AbreDaBateria(Dataset& pontuacao, const QVariant& idbateria);
 
 // How many positions the heat's table has.
 int Posicoes(Database& db, qint64 idbateria);

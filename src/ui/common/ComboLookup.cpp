@@ -1,6 +1,10 @@
 #include "ui/common/ComboLookup.h"
 
+#include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
+
 #include <QAbstractItemView>
+#include <QAction>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTimer>
@@ -20,6 +24,10 @@ ComboLookup::ComboLookup(Dataset* dataset, const QString& campoTexto, QWidget* p
     connect(m_dataset, &Dataset::linhaMudou, this, &ComboLookup::recarrega);
     connect(this, &QComboBox::currentIndexChanged, this, &ComboLookup::aoMudarIndice);
     view()->installEventFilter(this);
+    // "Cadastrar": F1 in the box and the button next to it.
+    m_comandos = new Comandos(this);
+    m_cadastrarAcao = m_comandos->novo(QStringLiteral("Cadastrar"), QString(), {Qt::Key_F1});
+    connect(m_cadastrarAcao, &QAction::triggered, this, &ComboLookup::cadastrar);
     recarrega();
 }
 
@@ -104,8 +112,7 @@ void ComboLookup::aoMudarIndice(int indice)
 
 void ComboLookup::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        Q_EMIT cadastrar();
+    if (e->modifiers() == Qt::NoModifier && m_comandos->dispara(e->key())) {
         e->accept();
         return;
     }
@@ -120,11 +127,8 @@ void ComboLookup::keyPressEvent(QKeyEvent* e)
 
 QToolButton* ComboLookup::criaBotaoCadastrar(QWidget* parent)
 {
-    auto* b = new QToolButton(parent);
-    b->setToolTip(QStringLiteral("Cadastrar"));
-    b->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    QToolButton* b = NovoBotao(m_cadastrarAcao, style()->standardIcon(QStyle::SP_FileIcon), parent);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, &ComboLookup::cadastrar);
     return b;
 }

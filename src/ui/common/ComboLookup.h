@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 
+class Comandos;
+class QAction;
 class QToolButton;
 
 class ComboLookup : public QComboBox {
@@ -34,8 +36,10 @@ public:
     void setMoveDataset(bool move) { m_moveDataset = move; }
 
     // A small button with the hint "Cadastrar" that emits cadastrar(); the
-    // window places it next to the box.
+    // window places it next to the box. It is the button of the box's
+    // "Cadastrar" command, which F1 in the box runs too.
     QToolButton* criaBotaoCadastrar(QWidget* parent);
+    QAction* cadastrarAcao() const { return m_cadastrarAcao; }
 
     void showPopup() override;
     void hidePopup() override;
@@ -58,4 +62,6 @@ private:
     bool m_moveDataset = true;
     bool m_interno = false;
     bool m_avancaAoFechar = false;
+    Comandos* m_comandos = nullptr;
+    QAction* m_cadastrarAcao = nullptr;
 };

@@ -88,10 +88,9 @@ void GradeLeitura::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
-QAction* GradeLeitura::adicionaComando(const QString& texto)
+void GradeLeitura::adicionaComando(QAction* comando)
 {
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* a = new QAction(texto, this);
-    addAction(a);
-    return a;
+    addAction(comando);
 }
+

@@ -18,8 +18,8 @@ public:
 
     // Puts the selection on the model's current row.
     void selecionaLinhaAtual();
-    // Adds a command to the grid's context menu.
-    QAction* adicionaComando(const QString& texto);
+    // Adds a window's command (see Comandos) to the grid's context menu.
+    void adicionaComando(QAction* comando);
 
 Q_SIGNALS:
     // A printable character typed while the grid has the focus.

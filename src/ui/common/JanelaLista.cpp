@@ -11,6 +11,7 @@
 #include "ui/shell/Janelas.h"
 
 #include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,33 +33,47 @@ JanelaLista::JanelaLista(DescricaoLista descricao, QWidget* parent)
 {
     setWindowTitle(m_descricao.titulo);
 
+    // One action per command, shared by its button, its menu entries and its key.
+    m_comandos = new Comandos(this);
+    auto comando = [this](const QString& texto, const QString& legenda, int tecla, auto slot) {
+        QAction* a = m_comandos->novo(texto, legenda, {QKeySequence(tecla)});
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QAction* novo = comando(QStringLiteral("Novo"), QStringLiteral("Novo [F1]"), Qt::Key_F1, &JanelaLista::Novo);
+    QAction* alterar =
+        comando(QStringLiteral("Alterar"), QStringLiteral("Alterar [F2]"), Qt::Key_F2, &JanelaLista::Alterar);
+    QAction* excluir =
+        comando(QStringLiteral("Excluir"), QStringLiteral("Excluir [F3]"), Qt::Key_F3, &JanelaLista::Excluir);
+    QAction* localizar = m_descricao.localizar ? comando(QStringLiteral("Localizar"), QStringLiteral("Localizar [F4]"),
+                                                         Qt::Key_F4, &JanelaLista::Localizar)
+                                               : nullptr;
+    QAction* sair = comando(QStringLiteral("Sair"), QStringLiteral("Sair [ESC]"), Qt::Key_Escape, &JanelaLista::Sair);
+
     m_menus = new QMenuBar(this);
     m_menuCadastro = m_menus->addMenu(QStringLiteral("Cadastro"));
-    m_menuCadastro->addAction(QStringLiteral("Novo"), this, &JanelaLista::Novo);
-    m_menuCadastro->addAction(QStringLiteral("Alterar"), this, &JanelaLista::Alterar);
-    m_menuCadastro->addAction(QStringLiteral("Excluir"), this, &JanelaLista::Excluir);
+    m_menuCadastro->addAction(novo);
+    m_menuCadastro->addAction(alterar);
+    m_menuCadastro->addAction(excluir);
     m_menuCadastro->addSeparator();
-    m_menuCadastro->addAction(QStringLiteral("Sair"), this, &JanelaLista::Sair);
+    m_menuCadastro->addAction(sair);
 
     m_barra = NovaBarraFerramentas(this);
-    auto botao = [this](const QString& texto, QStyle::StandardPixmap icone, auto slot) {
-        connect(AdicionaBotao(m_barra, texto, icone), &QAction::triggered, this, slot);
-    };
-    botao(QStringLiteral("Novo [F1]"), QStyle::SP_FileIcon, &JanelaLista::Novo);
-    botao(QStringLiteral("Alterar [F2]"), QStyle::SP_FileDialogDetailedView, &JanelaLista::Alterar);
-    botao(QStringLiteral("Excluir [F3]"), QStyle::SP_TrashIcon, &JanelaLista::Excluir);
-    if (m_descricao.localizar)
-        botao(QStringLiteral("Localizar [F4]"), QStyle::SP_FileDialogContentsView, &JanelaLista::Localizar);
-    botao(QStringLiteral("Sair [ESC]"), QStyle::SP_DialogCloseButton, &JanelaLista::Sair);
+    AdicionaBotao(m_barra, novo, QStyle::SP_FileIcon);
+    AdicionaBotao(m_barra, alterar, QStyle::SP_FileDialogDetailedView);
+    AdicionaBotao(m_barra, excluir, QStyle::SP_TrashIcon);
+    if (localizar)
+        AdicionaBotao(m_barra, localizar, QStyle::SP_FileDialogContentsView);
+    AdicionaBotao(m_barra, sair, QStyle::SP_DialogCloseButton);
 
     m_grade = new Grade(m_descricao.dataset, this);
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setColunas(m_descricao.colunas);
     m_grade->horizontalHeader()->setSectionsClickable(true);
     m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    connect(m_grade->adicionaComando(QStringLiteral("Novo")), &QAction::triggered, this, &JanelaLista::Novo);
-    connect(m_grade->adicionaComando(QStringLiteral("Alterar")), &QAction::triggered, this, &JanelaLista::Alterar);
-    connect(m_grade->adicionaComando(QStringLiteral("Excluir")), &QAction::triggered, this, &JanelaLista::Excluir);
+    m_grade->adicionaComando(novo);
+    m_grade->adicionaComando(alterar);
+    m_grade->adicionaComando(excluir);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &JanelaLista::Alterar);
     connect(m_grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &JanelaLista::OrdenaPorColuna);
     connect(m_grade, &Grade::caractereDigitado, this, &JanelaLista::AbreBuscaDigitando);
@@ -107,35 +122,12 @@ bool JanelaLista::trataTecla(QKeyEvent* e)
 {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        if (m_painelBusca->isVisible())
-            EscondeBusca();
-        else
-            Sair();
+    // Esc first closes the search panel; then it is the key of "Sair".
+    if (e->key() == Qt::Key_Escape && m_painelBusca->isVisible()) {
+        EscondeBusca();
         return true;
-    case Qt::Key_F1:
-        Novo();
-        return true;
-    case Qt::Key_F2:
-        Alterar();
-        return true;
-    case Qt::Key_F3:
-        Excluir();
-        return true;
-    case Qt::Key_F4:
-        if (!m_descricao.localizar)
-            return false;
-        Localizar();
-        return true;
-    default:
-        return false;
     }
-}
-
-QString JanelaLista::clausulaOrdem() const
-{
-    return ClausulaOrdem(DM().db.dialeto(), m_ordem, m_descricao.colunasNaoTexto);
+    return m_comandos->dispara(e->key());
 }
 
 void JanelaLista::Carregar()

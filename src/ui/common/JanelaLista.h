@@ -32,6 +32,7 @@
 
 #include <QDialog>
 
+class Comandos;
 class Grade;
 class QLabel;
 class QLineEdit;
@@ -75,6 +76,8 @@ public:
     QMenu* menuCadastro() const { return m_menuCadastro; }
     // A tool button by its caption ("Novo [F1]"), nullptr when absent.
     QToolButton* botao(const QString& texto) const;
+    // The window's commands (Novo, Alterar, Excluir, Localizar, Sair).
+    Comandos* comandos() const { return m_comandos; }
     // Adds a menu after "Cadastro" (e.g. "Relatórios").
     QMenu* adicionaMenu(const QString& titulo);
 
@@ -112,8 +115,6 @@ protected:
     // The edit window; by default the registered window named in the description.
     virtual QDialog* janelaEdicao() const;
 
-    // The statement's "order by" text for the current sort expression.
-    QString clausulaOrdem() const;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void done(int resultado) override;
@@ -136,4 +137,5 @@ private:
     QLabel* m_rotuloBusca;
     QLineEdit* m_campoBusca;
     TeclasJanela* m_teclas;
+    Comandos* m_comandos;
 };

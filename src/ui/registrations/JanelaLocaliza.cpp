@@ -2,10 +2,13 @@
 
 #include "core/common/Globais.h"
 #include "core/registrations/Cadastros.h"
+#include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
 #include "ui/common/Grade.h"
 #include "ui/common/Protegido.h"
 #include "ui/common/TeclasJanela.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,10 +28,21 @@ JanelaLocaliza::JanelaLocaliza(Dataset* dataset, const QString& titulo, const QS
     m_buscaEdit = new QLineEdit(this);
     m_grade = new Grade(dataset, this);
     m_grade->setColunas(colunas);
-    m_confirmaButton = new QPushButton(QStringLiteral("Confirma"), this);
-    m_cancelaButton = new QPushButton(QStringLiteral("Cancela"), this);
+    // The commands: "Confirma" (its button, Enter in the grid, a double-click),
+    // "Cancela" (its button, Esc) and the way back to the search field (F1).
+    m_comandos = new Comandos(this);
+    m_confirmaAcao = m_comandos->novo(QStringLiteral("Confirma"));
+    connect(m_confirmaAcao, &QAction::triggered, this, &JanelaLocaliza::Confirma);
+    m_cancelaAcao = m_comandos->novo(QStringLiteral("Cancela"), QString(), {Qt::Key_Escape});
+    connect(m_cancelaAcao, &QAction::triggered, this, &JanelaLocaliza::Cancela);
+    connect(m_comandos->novo(QStringLiteral("Localizar"), QString(), {Qt::Key_F1}), &QAction::triggered, this,
+            [this] { m_buscaEdit->setFocus(); });
+    m_confirmaButton = new QPushButton(m_confirmaAcao->text(), this);
+    m_cancelaButton = new QPushButton(m_cancelaAcao->text(), this);
     m_confirmaButton->setAutoDefault(false);
     m_cancelaButton->setAutoDefault(false);
+    LigaBotao(m_confirmaButton, m_confirmaAcao);
+    LigaBotao(m_cancelaButton, m_cancelaAcao);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -42,9 +56,7 @@ JanelaLocaliza::JanelaLocaliza(Dataset* dataset, const QString& titulo, const QS
     setFixedSize(503, 390);
 
     connect(m_buscaEdit, &QLineEdit::textChanged, this, &JanelaLocaliza::busca);
-    connect(m_grade, &QAbstractItemView::doubleClicked, this, &JanelaLocaliza::Confirma);
-    connect(m_confirmaButton, &QPushButton::clicked, this, &JanelaLocaliza::Confirma);
-    connect(m_cancelaButton, &QPushButton::clicked, this, &JanelaLocaliza::Cancela);
+    connect(m_grade, &QAbstractItemView::doubleClicked, m_confirmaAcao, &QAction::trigger);
     m_teclas = new TeclasJanela(this, [this](QWidget* alvo, QKeyEvent* e) { return trataTecla(alvo, e); });
 }
 
@@ -54,27 +66,20 @@ bool JanelaLocaliza::trataTecla(QWidget* alvo, QKeyEvent* e)
 {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        Cancela();
-        return true;
-    case Qt::Key_F1:
-        m_buscaEdit->setFocus();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter in the search field goes to the grid; in the grid it confirms.
         if (alvo == m_buscaEdit) {
             m_grade->setFocus();
             return true;
         }
         if (alvo == m_grade) {
-            Confirma();
+            if (m_confirmaAcao->isEnabled())
+                m_confirmaAcao->trigger();
             return true;
         }
         return false;
-    default:
-        return false;
     }
+    return m_comandos->dispara(e->key());
 }
 
 void JanelaLocaliza::showEvent(QShowEvent* e)

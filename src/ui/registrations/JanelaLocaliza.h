@@ -18,7 +18,9 @@
 
 #include <QDialog>
 
+class Comandos;
 class Grade;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -63,4 +65,7 @@ private:
     QPushButton* m_confirmaButton;
     QPushButton* m_cancelaButton;
     TeclasJanela* m_teclas;
+    Comandos* m_comandos;
+    QAction* m_confirmaAcao;
+    QAction* m_cancelaAcao;
 };

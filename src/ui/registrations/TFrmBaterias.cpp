@@ -4,10 +4,11 @@
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
 #include "core/registrations/Baterias.h"
-#include "core/registrations/Cadastros.h"
 #include "core/registrations/Inscricao.h"
 #include "core/shell/Sessao.h"
+#include "ui/common/BarraFerramentas.h"
 #include "ui/common/ComboLookup.h"
+#include "ui/common/Comandos.h"
 #include "ui/common/Grade.h"
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
@@ -73,6 +74,7 @@ TFrmBaterias::TFrmBaterias(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
+    montaComandos();
     layout->addWidget(montaBarra());
     montaMenus();
 
@@ -115,33 +117,51 @@ TFrmBaterias::TFrmBaterias(QWidget* parent)
     new TeclasJanela(this, [this](QWidget*, QKeyEvent* e) { return trataTecla(e); });
 }
 
+void TFrmBaterias::montaComandos()
+{
+    // One action per command, shared by its button, its menu entries and its key.
+    m_comandos = new Comandos(this);
+    auto comando = [this](const QString& texto, const QString& legenda, const QList<QKeySequence>& teclas,
+                          auto metodo, const char* nome) {
+        QAction* a = m_comandos->novo(texto, legenda, teclas);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, metodo);
+        return a;
+    };
+    m_novoAcao = comando(QStringLiteral("Novo"), QStringLiteral("Novo [F1]"), {Qt::Key_F1}, &TFrmBaterias::Novo,
+                         "novoAcao");
+    m_alterarAcao = comando(QStringLiteral("Alterar"), QStringLiteral("Alterar [F2]"), {Qt::Key_F2},
+                            &TFrmBaterias::Alterar, "alterarAcao");
+    m_excluirAcao = comando(QStringLiteral("Excluir"), QStringLiteral("Excluir [F3]"), {Qt::Key_F3},
+                            &TFrmBaterias::Excluir, "excluirAcao");
+    m_pontuacaoAcao = comando(QStringLiteral("Pontuação"), QStringLiteral("Pontuação [F4]"), {Qt::Key_F4},
+                              &TFrmBaterias::Pontuacao, "pontuacaoAcao");
+    m_pilotosAcao = comando(QStringLiteral("Incluir"), QStringLiteral("Pilotos [F5]"), {Qt::Key_F5},
+                            &TFrmBaterias::IncluirInscricao, "pilotosAcao");
+    m_iniciarAcao = comando(QStringLiteral("Iniciar"), QStringLiteral("Iniciar [F6]"), {Qt::Key_F6},
+                            &TFrmBaterias::Iniciar, "iniciarAcao");
+    m_sairAcao =
+        comando(QStringLiteral("Sair"), QStringLiteral("Sair [ESC]"), {Qt::Key_Escape}, &QDialog::reject, "sairAcao");
+    m_alterarInscricaoAcao = comando(QStringLiteral("Alterar"), QString(), {}, &TFrmBaterias::AlterarInscricao,
+                                     "alterarInscricaoAcao");
+    m_excluirInscricaoAcao = comando(QStringLiteral("Excluir"), QString(), {}, &TFrmBaterias::ExcluirInscricao,
+                                     "excluirInscricaoAcao");
+}
+
 QToolBar* TFrmBaterias::montaBarra()
 {
     auto* barra = new QToolBar(this);
     barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     barra->setMovable(false);
-    QStyle* s = style();
-    auto acao = [&](QStyle::StandardPixmap icone, const QString& texto, auto metodo, const char* nome) {
-        QAction* a = barra->addAction(s->standardIcon(icone), texto);
-        a->setObjectName(QString::fromLatin1(nome));
-        connect(a, &QAction::triggered, this, metodo);
-        return a;
-    };
-    m_novoAcao = acao(QStyle::SP_FileIcon, QStringLiteral("Novo [F1]"), &TFrmBaterias::Novo, "novoAcao");
-    m_alterarAcao = acao(QStyle::SP_FileDialogDetailedView, QStringLiteral("Alterar [F2]"),
-                         &TFrmBaterias::Alterar, "alterarAcao");
-    m_excluirAcao =
-        acao(QStyle::SP_TrashIcon, QStringLiteral("Excluir [F3]"), &TFrmBaterias::Excluir, "excluirAcao");
+    AdicionaBotao(barra, m_novoAcao, QStyle::SP_FileIcon);
+    AdicionaBotao(barra, m_alterarAcao, QStyle::SP_FileDialogDetailedView);
+    AdicionaBotao(barra, m_excluirAcao, QStyle::SP_TrashIcon);
     barra->addSeparator();
-    m_pontuacaoAcao = acao(QStyle::SP_FileDialogListView, QStringLiteral("Pontuação [F4]"),
-                           &TFrmBaterias::Pontuacao, "pontuacaoAcao");
-    m_pilotosAcao = acao(QStyle::SP_DirHomeIcon, QStringLiteral("Pilotos [F5]"),
-                         &TFrmBaterias::IncluirInscricao, "pilotosAcao");
-    m_iniciarAcao =
-        acao(QStyle::SP_MediaPlay, QStringLiteral("Iniciar [F6]"), &TFrmBaterias::Iniciar, "iniciarAcao");
+    AdicionaBotao(barra, m_pontuacaoAcao, QStyle::SP_FileDialogListView);
+    AdicionaBotao(barra, m_pilotosAcao, QStyle::SP_DirHomeIcon);
+    AdicionaBotao(barra, m_iniciarAcao, QStyle::SP_MediaPlay);
     barra->addSeparator();
-    m_sairAcao =
-        acao(QStyle::SP_DialogCloseButton, QStringLiteral("Sair [ESC]"), &QDialog::reject, "sairAcao");
+    AdicionaBotao(barra, m_sairAcao, QStyle::SP_DialogCloseButton);
     return barra;
 }
 
@@ -152,18 +172,17 @@ void TFrmBaterias::montaMenus()
 
     QMenu* cadastro = barraMenus->addMenu(QStringLiteral("Cadastro"));
     QMenu* baterias = cadastro->addMenu(QStringLiteral("Baterias"));
-    baterias->addAction(QStringLiteral("Novo"), this, &TFrmBaterias::Novo);
-    baterias->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::Alterar);
-    baterias->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::Excluir);
+    baterias->addAction(m_novoAcao);
+    baterias->addAction(m_alterarAcao);
+    baterias->addAction(m_excluirAcao);
     QMenu* inscricoes = cadastro->addMenu(QStringLiteral("Incrição de pilotos"));
-    inscricoes->addAction(QStringLiteral("Incluir"), this, &TFrmBaterias::IncluirInscricao);
-    inscricoes->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::AlterarInscricao);
-    inscricoes->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::ExcluirInscricao);
+    inscricoes->addAction(m_pilotosAcao);
+    inscricoes->addAction(m_alterarInscricaoAcao);
+    inscricoes->addAction(m_excluirInscricaoAcao);
     cadastro->addSeparator();
-    cadastro->addAction(QStringLiteral("Sair"), this, &QDialog::reject);
+    cadastro->addAction(m_sairAcao);
 
-    QAction* pontuacao = barraMenus->addAction(QStringLiteral("Pontuação"));
-    connect(pontuacao, &QAction::triggered, this, &TFrmBaterias::Pontuacao);
+    barraMenus->addAction(m_pontuacaoAcao);
 
     // Every report and term runs on the current event, heat and inscription.
     QMenu* relatorios = barraMenus->addMenu(QStringLiteral("Relatórios"));
@@ -220,11 +239,11 @@ void TFrmBaterias::montaGrades()
     connect(m_bateriasGrade, &QAbstractItemView::doubleClicked, this, &TFrmBaterias::Alterar);
 
     m_bateriasMenu = new QMenu(this);
-    m_bateriasMenu->addAction(QStringLiteral("Novo"), this, &TFrmBaterias::Novo);
-    m_bateriasMenu->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::Alterar);
-    m_bateriasMenu->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::Excluir);
+    m_bateriasMenu->addAction(m_novoAcao);
+    m_bateriasMenu->addAction(m_alterarAcao);
+    m_bateriasMenu->addAction(m_excluirAcao);
     m_bateriasMenu->addSeparator();
-    m_bateriasMenu->addAction(QStringLiteral("Iniciar"), this, &TFrmBaterias::Iniciar);
+    m_bateriasMenu->addAction(m_iniciarAcao);
     m_bateriasGrade->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_bateriasGrade, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_bateriasMenu->popup(m_bateriasGrade->viewport()->mapToGlobal(p)); });
@@ -244,9 +263,9 @@ void TFrmBaterias::montaGrades()
     connect(m_inscritosGrade, &QAbstractItemView::doubleClicked, this, &TFrmBaterias::AlterarInscricao);
 
     m_inscritosMenu = new QMenu(this);
-    m_inscritosMenu->addAction(QStringLiteral("Incluir"), this, &TFrmBaterias::IncluirInscricao);
-    m_inscritosMenu->addAction(QStringLiteral("Alterar"), this, &TFrmBaterias::AlterarInscricao);
-    m_inscritosMenu->addAction(QStringLiteral("Excluir"), this, &TFrmBaterias::ExcluirInscricao);
+    m_inscritosMenu->addAction(m_pilotosAcao);
+    m_inscritosMenu->addAction(m_alterarInscricaoAcao);
+    m_inscritosMenu->addAction(m_excluirInscricaoAcao);
     m_inscritosMenu->addSeparator();
     // Produced by the documents windows; disabled until connected.
     m_inscritosMenu->addAction(QStringLiteral("Termo de responsabilidade"),
@@ -265,31 +284,7 @@ bool TFrmBaterias::trataTecla(QKeyEvent* e)
 {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    case Qt::Key_F1:
-        Novo();
-        return true;
-    case Qt::Key_F2:
-        Alterar();
-        return true;
-    case Qt::Key_F3:
-        Excluir();
-        return true;
-    case Qt::Key_F4:
-        Pontuacao();
-        return true;
-    case Qt::Key_F5:
-        IncluirInscricao();
-        return true;
-    case Qt::Key_F6:
-        Iniciar();
-        return true;
-    default:
-        return false;
-    }
+    return m_comandos->dispara(e->key());
 }
 
 // --- opening and loading ----------------------------------------------------
@@ -319,12 +314,11 @@ void TFrmBaterias::Carregar()
             m_ordem = QString(Baterias::OrdemPadrao);
         if (!dm.TEventos.isOpen() || dm.TEventos.isEmpty()) {
             // No event: the heats grid shows nothing.
-            dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()), {-1});
+            Baterias::AbreBateriasDoEvento(dm.TBaterias, -1, m_ordem);
             Mensagens::informacao(QStringLiteral("Não existem eventos cadastrados!"));
             return;
         }
-        dm.TBaterias.setSqlEAbre(Baterias::SqlBateriasDoEvento(ordemSql()),
-                                 {dm.TEventos.field(QStringLiteral("id"))});
+        Baterias::AbreBateriasDoEvento(dm.TBaterias, dm.TEventos.field(QStringLiteral("id")), m_ordem);
     });
 }
 
@@ -338,20 +332,12 @@ void TFrmBaterias::mostraEventoAtual()
     setWindowTitle(QStringLiteral("Baterias [") + descricao + QStringLiteral("]"));
 }
 
-QString TFrmBaterias::ordemSql() const
-{
-    // Descriptions sort ignoring letter case; dates and numbers by value.
-    return ClausulaOrdem(DM().db.dialeto(), m_ordem,
-                         {QStringLiteral("inicioprogramado"), QStringLiteral("duracaotempo"),
-                          QStringLiteral("duracaovoltas")});
-}
-
 void TFrmBaterias::tituloClicado(int coluna)
 {
     const auto& colunas = m_bateriasGrade->modelo()->colunas();
     if (coluna < 0 || coluna >= colunas.size())
         return;
-    m_ordem = colunas.at(coluna).campo.toLower();
+    m_ordem = Baterias::OrdemDaColuna(colunas.at(coluna).campo);
     Carregar();
 }
 
@@ -363,7 +349,7 @@ void TFrmBaterias::SeguirBateria()
         QVariant id = -1;
         if (b.isOpen() && !b.isEmpty() && b.estado() != Dataset::Estado::Inserindo && b.linhaAtual() >= 0)
             id = b.valor(b.linhaAtual(), QStringLiteral("id"));
-        dm.QPilotosBateria.setSqlEAbre(Baterias::SqlInscritosDaBateria(), {id});
+        Baterias::AbreInscritos(dm.QPilotosBateria, id);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class ComboLookup;
+class Comandos;
 class Grade;
 class QAction;
 class QMenu;
@@ -44,13 +45,12 @@ protected:
     void done(int resultado) override;
 
 private:
+    void montaComandos();
     QToolBar* montaBarra();
     void montaMenus();
     void montaGrades();
     bool trataTecla(QKeyEvent* e);
     void mostraEventoAtual();
-    // The "order by" text of the sort expression.
-    QString ordemSql() const;
     void tituloClicado(int coluna);
     // The inscriptions grid follows the selected heat.
     void SeguirBateria();
@@ -59,6 +59,7 @@ private:
 
     QString m_ordem;
 
+    Comandos* m_comandos = nullptr;
     ComboLookup* m_eventoCombo = nullptr;
     Grade* m_bateriasGrade = nullptr;
     Grade* m_inscritosGrade = nullptr;
@@ -70,6 +71,8 @@ private:
     QAction* m_pilotosAcao = nullptr;
     QAction* m_iniciarAcao = nullptr;
     QAction* m_sairAcao = nullptr;
+    QAction* m_alterarInscricaoAcao = nullptr;
+    QAction* m_excluirInscricaoAcao = nullptr;
 
     QMenu* m_bateriasMenu = nullptr;
     QMenu* m_inscritosMenu = nullptr;

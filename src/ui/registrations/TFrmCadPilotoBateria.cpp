@@ -5,7 +5,9 @@
 #include "core/data/TDM.h"
 #include "core/registrations/Inscricao.h"
 #include "core/registrations/Pilotos.h"
+#include "ui/common/BarraFerramentas.h"
 #include "ui/common/ComboLookup.h"
+#include "ui/common/Comandos.h"
 #include "ui/common/Grade.h"
 #include "ui/common/JanelaLista.h"
 #include "ui/common/Modal.h"
@@ -17,6 +19,7 @@
 #include "ui/registrations/TFrmVeiculos.h"
 #include "ui/shell/Janelas.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,10 +63,8 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
     auto* layout = new QGridLayout(c);
     layout->setContentsMargins(0, 0, 0, 0);
     auto rotulo = [c](const QString& texto) { return new QLabel(texto, c); };
-    auto botao = [c](QStyle::StandardPixmap icone, const QString& dica) {
-        auto* b = new QToolButton(c);
-        b->setIcon(c->style()->standardIcon(icone));
-        b->setToolTip(dica);
+    auto botao = [c](QAction* comando, QStyle::StandardPixmap icone) {
+        QToolButton* b = NovoBotao(comando, c->style()->standardIcon(icone), c);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -78,9 +79,17 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
     m_pilotoEdit = new QLineEdit(c);
     m_pilotoEdit->setObjectName(QStringLiteral("pilotoEdit"));
     m_pilotoEdit->setReadOnly(true);
-    m_localizarButton = botao(QStyle::SP_FileDialogContentsView, QStringLiteral("Localizar"));
+    // The driver's commands: "Localizar" (its button; a letter typed in the
+    // driver field searches with it) and "Cadastrar" (its button and F1 in
+    // the driver field).
+    m_comandosPiloto = new Comandos(this);
+    m_localizarAcao = m_comandosPiloto->novo(QStringLiteral("Localizar"));
+    connect(m_localizarAcao, &QAction::triggered, this, [this] { LocalizarPiloto(); });
+    m_cadastrarPilotoAcao = m_comandosPiloto->novo(QStringLiteral("Cadastrar"), QString(), {Qt::Key_F1});
+    connect(m_cadastrarPilotoAcao, &QAction::triggered, this, &TFrmCadPilotoBateria::CadastrarPiloto);
+    m_localizarButton = botao(m_localizarAcao, QStyle::SP_FileDialogContentsView);
     m_localizarButton->setObjectName(QStringLiteral("localizarButton"));
-    m_cadastrarPilotoButton = botao(QStyle::SP_FileIcon, QStringLiteral("Cadastrar"));
+    m_cadastrarPilotoButton = botao(m_cadastrarPilotoAcao, QStyle::SP_FileIcon);
     m_cadastrarPilotoButton->setObjectName(QStringLiteral("cadastrarPilotoButton"));
     auto* linhaPiloto = new QHBoxLayout;
     linhaPiloto->addWidget(m_pilotoEdit, 1);
@@ -163,8 +172,6 @@ TFrmCadPilotoBateria::TFrmCadPilotoBateria(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), m_transponderEdit));
 
     m_pilotoEdit->installEventFilter(this);
-    connect(m_localizarButton, &QToolButton::clicked, this, [this] { LocalizarPiloto(); });
-    connect(m_cadastrarPilotoButton, &QToolButton::clicked, this, &TFrmCadPilotoBateria::CadastrarPiloto);
     connect(m_veiculoCombo, &ComboLookup::escolheu, this,
             [this](const QVariant& id) { defineCampo(QStringLiteral("idveiculo"), id); });
     connect(m_categoriaCombo, &ComboLookup::escolheu, this,
@@ -220,10 +227,9 @@ void TFrmCadPilotoBateria::aoExibir()
         Inscricao::AbreCategorias(dm.TCategorias);
         const bool nova = t.estado() == Dataset::Estado::Inserindo;
         if (nova)
-            dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlNenhumaInscricao());
+            Inscricao::AbreSemInscricoes(dm.QBateriasPiloto);
         else
-            dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlInscricoesDoPiloto(),
-                                           {t.field(QStringLiteral("idpiloto")), idEvento()});
+            Inscricao::AbreInscricoesDoPiloto(dm.QBateriasPiloto, t.field(QStringLiteral("idpiloto")), idEvento());
         m_pilotoEdit->clear();
         m_veiculoCombo->limpa();
         m_categoriaCombo->limpa();
@@ -247,10 +253,8 @@ bool TFrmCadPilotoBateria::eventFilter(QObject* obj, QEvent* e)
 {
     if (obj == m_pilotoEdit && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
-            CadastrarPiloto();
+        if (k->modifiers() == Qt::NoModifier && m_comandosPiloto->dispara(k->key()))
             return true;
-        }
         if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && ehLetraSemAcento(k->text())) {
             LocalizarPiloto(k->text());
             return true;
@@ -388,8 +392,7 @@ void TFrmCadPilotoBateria::recarregaBateriasDoPiloto()
     TDM& dm = DM();
     const Dataset& t = dm.TPilotosBateria;
     m_gradeLigada = false;
-    dm.QBateriasPiloto.setSqlEAbre(Inscricao::SqlInscricoesDoPiloto(),
-                                   {t.field(QStringLiteral("idpiloto")), idEvento()});
+    Inscricao::AbreInscricoesDoPiloto(dm.QBateriasPiloto, t.field(QStringLiteral("idpiloto")), idEvento());
     dm.QBateriasPiloto.locate(QStringLiteral("idbateria"), t.field(QStringLiteral("idbateria")));
     m_gradeLigada = true;
 }

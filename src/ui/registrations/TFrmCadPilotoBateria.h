@@ -9,6 +9,8 @@
 #include "ui/common/JanelaEdicao.h"
 
 class ComboLookup;
+class Comandos;
+class QAction;
 class Grade;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +63,9 @@ private:
 
     QLineEdit* m_ordemEdit = nullptr;
     QLineEdit* m_pilotoEdit = nullptr;
+    Comandos* m_comandosPiloto = nullptr;
+    QAction* m_localizarAcao = nullptr;
+    QAction* m_cadastrarPilotoAcao = nullptr;
     QToolButton* m_localizarButton = nullptr;
     QToolButton* m_cadastrarPilotoButton = nullptr;
     ComboLookup* m_veiculoCombo = nullptr;

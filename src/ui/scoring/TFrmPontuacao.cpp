@@ -12,6 +12,7 @@
 #include "ui/shell/Janelas.h"
 
 #include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,6 +43,7 @@ TFrmPontuacao::TFrmPontuacao(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Pontuação"));
 
+    montaComandos();
     montaMenus();
     montaBarra();
 
@@ -53,9 +55,9 @@ TFrmPontuacao::TFrmPontuacao(QWidget* parent)
     });
     m_grade->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    connect(m_grade->adicionaComando(QStringLiteral("Novo")), &QAction::triggered, this, &TFrmPontuacao::Novo);
-    connect(m_grade->adicionaComando(QStringLiteral("Alterar")), &QAction::triggered, this, &TFrmPontuacao::Alterar);
-    connect(m_grade->adicionaComando(QStringLiteral("Excluir")), &QAction::triggered, this, &TFrmPontuacao::Excluir);
+    m_grade->adicionaComando(m_novoAcao);
+    m_grade->adicionaComando(m_alterarAcao);
+    m_grade->adicionaComando(m_excluirAcao);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &TFrmPontuacao::Alterar);
 
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +74,25 @@ TFrmPontuacao::TFrmPontuacao(QWidget* parent)
     new TeclasJanela(this, [this](QWidget*, QKeyEvent* e) { return trataTecla(e); });
 }
 
+void TFrmPontuacao::montaComandos()
+{
+    // One action per command, shared by its button, its menu entries and its key.
+    m_comandos = new Comandos(this);
+    auto comando = [this](const QString& texto, const QString& legenda, const QList<QKeySequence>& teclas,
+                          auto slot) {
+        QAction* a = m_comandos->novo(texto, legenda, teclas);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_novoAcao = comando(QStringLiteral("Novo"), QStringLiteral("      Novo [F1]      "), {Qt::Key_F1},
+                         &TFrmPontuacao::Novo);
+    m_alterarAcao =
+        comando(QStringLiteral("Alterar"), QStringLiteral("Alterar [F2]"), {Qt::Key_F2}, &TFrmPontuacao::Alterar);
+    // F3 is named by "Excluir [F3]" but has never deleted: the command has no key.
+    m_excluirAcao = comando(QStringLiteral("Excluir"), QStringLiteral("Excluir [F3]"), {}, &TFrmPontuacao::Excluir);
+    m_sairAcao = comando(QStringLiteral("Sair"), QStringLiteral("Sair [ESC]"), {Qt::Key_Escape}, &TFrmPontuacao::Sair);
+}
+
 void TFrmPontuacao::montaMenus()
 {
     m_menus = new QMenuBar(this);
@@ -79,21 +100,18 @@ void TFrmPontuacao::montaMenus()
     // "Novo" of this menu has never been connected to anything; the tool
     // button, F1 and the grid's menu add a row.
     m_menuCadastro->addAction(QStringLiteral("Novo"));
-    m_menuCadastro->addAction(QStringLiteral("Alterar"), this, &TFrmPontuacao::Alterar);
-    m_menuCadastro->addAction(QStringLiteral("Excluir"), this, &TFrmPontuacao::Excluir);
+    m_menuCadastro->addAction(m_alterarAcao);
+    m_menuCadastro->addAction(m_excluirAcao);
     m_menuCadastro->addSeparator();
-    m_menuCadastro->addAction(QStringLiteral("Sair"), this, &TFrmPontuacao::Sair);
+    m_menuCadastro->addAction(m_sairAcao);
 }
 
 void TFrmPontuacao::montaBarra()
 {
     m_barra = NovaBarraFerramentas(this);
-    auto botao = [this](const QString& texto, QStyle::StandardPixmap icone, auto slot) {
-        connect(AdicionaBotao(m_barra, texto, icone), &QAction::triggered, this, slot);
-    };
-    botao(QStringLiteral("      Novo [F1]      "), QStyle::SP_FileIcon, &TFrmPontuacao::Novo);
-    botao(QStringLiteral("Alterar [F2]"), QStyle::SP_FileDialogDetailedView, &TFrmPontuacao::Alterar);
-    botao(QStringLiteral("Excluir [F3]"), QStyle::SP_TrashIcon, &TFrmPontuacao::Excluir);
+    AdicionaBotao(m_barra, m_novoAcao, QStyle::SP_FileIcon);
+    AdicionaBotao(m_barra, m_alterarAcao, QStyle::SP_FileDialogDetailedView);
+    AdicionaBotao(m_barra, m_excluirAcao, QStyle::SP_TrashIcon);
 
     // "Padrão" opens the menu of standard tables just below itself.
     m_menuPadrao = new QMenu(this);
@@ -110,27 +128,14 @@ void TFrmPontuacao::montaBarra()
     m_padraoButton->setFocusPolicy(Qt::NoFocus);
     m_barra->addWidget(m_padraoButton);
 
-    botao(QStringLiteral("Sair [ESC]"), QStyle::SP_DialogCloseButton, &TFrmPontuacao::Sair);
+    AdicionaBotao(m_barra, m_sairAcao, QStyle::SP_DialogCloseButton);
 }
 
 bool TFrmPontuacao::trataTecla(QKeyEvent* e)
 {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        Sair();
-        return true;
-    case Qt::Key_F1:
-        Novo();
-        return true;
-    case Qt::Key_F2:
-        Alterar();
-        return true;
-    default:
-        // F3 is named by "Excluir [F3]" but has never deleted.
-        return false;
-    }
+    return m_comandos->dispara(e->key());
 }
 
 void TFrmPontuacao::showEvent(QShowEvent* e)
@@ -147,7 +152,7 @@ void TFrmPontuacao::showEvent(QShowEvent* e)
 void TFrmPontuacao::FormShow()
 {
     m_idBateria = bateriaSelecionada();
-    DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+    Pontuacao::AbreDaBateria(DM().TPontuacaoBateria, m_idBateria);
 }
 
 void TFrmPontuacao::done(int resultado)
@@ -217,6 +222,6 @@ void TFrmPontuacao::AdotaPadrao(int indice)
     Protegido([&] {
         if (!Pontuacao::AdotaPadrao(DM().db, m_idBateria, tabelas.at(indice)))
             return;
-        DM().TPontuacaoBateria.setSqlEAbre(Pontuacao::SqlPontuacaoDaBateria(), {m_idBateria});
+        Pontuacao::AbreDaBateria(DM().TPontuacaoBateria, m_idBateria);
     });
 }

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 class Grade;
+class Comandos;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -52,6 +53,7 @@ protected:
     void done(int resultado) override;
 
 private:
+    void montaComandos();
     void montaMenus();
     void montaBarra();
     bool trataTecla(QKeyEvent* e);
@@ -59,6 +61,11 @@ private:
 
     qint64 m_idBateria = 0;
 
+    Comandos* m_comandos = nullptr;
+    QAction* m_novoAcao = nullptr;
+    QAction* m_alterarAcao = nullptr;
+    QAction* m_excluirAcao = nullptr;
+    QAction* m_sairAcao = nullptr;
     QMenuBar* m_menus = nullptr;
     QMenu* m_menuCadastro = nullptr;
     QToolBar* m_barra = nullptr;

@@ -4,6 +4,8 @@
 #include "core/data/TDM.h"
 #include "core/shell/Sessao.h"
 #include "core/shell/Usuarios.h"
+#include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
 #include "ui/common/Grade.h"
 #include "ui/common/Protegido.h"
 #include "ui/shell/Imagens.h"
@@ -26,32 +28,38 @@ TFrmUsuarios::TFrmUsuarios(QWidget* parent)
     setWindowTitle(QStringLiteral("Usuarios"));
     resize(480, 360);
 
-    auto* barra = new QToolBar(this);
-    barra->setIconSize(QSize(32, 32));
-    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_novoAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("+"), QColor(0, 130, 70)),
-                                    QStringLiteral("          Novo [F1]         "));
+    // One action per command, shared by its button, its menu entry and its keys.
+    m_comandos = new Comandos(this);
+    m_novoAction = m_comandos->novo(QStringLiteral("Novo"), QStringLiteral("          Novo [F1]         "),
+                                    {Qt::Key_F1});
     m_novoAction->setToolTip(QStringLiteral("Cadastrar \nnovo usuário"));
-    m_alterarAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("A"), QColor(30, 90, 170)),
-                                       QStringLiteral("Alterar [F2]"));
+    m_alterarAction = m_comandos->novo(QStringLiteral("Alterar"), QStringLiteral("Alterar [F2]"), {Qt::Key_F2});
     m_alterarAction->setToolTip(QStringLiteral("Alterar\nusuário"));
-    m_excluirAction = barra->addAction(Imagens::IconeBarra(QStringLiteral("-"), QColor(190, 30, 30)),
-                                       QStringLiteral("Excluir [F3]"));
+    m_excluirAction =
+        m_comandos->novo(QStringLiteral("Excluir"), QStringLiteral("Excluir [F3]"), {Qt::Key_F3, Qt::Key_Delete});
     m_excluirAction->setToolTip(QStringLiteral("Excluir\nusuário"));
-    QAction* sair = barra->addAction(Imagens::IconeBarra(QStringLiteral("X"), QColor(90, 90, 90)),
-                                     QStringLiteral("Sair [ESC]"));
+    // Esc closes the window as in every dialog (QDialog's own key).
+    QAction* sair = m_comandos->novo(QStringLiteral("Sair"), QStringLiteral("Sair [ESC]"));
     connect(m_novoAction, &QAction::triggered, this, &TFrmUsuarios::NovoClick);
     connect(m_alterarAction, &QAction::triggered, this, &TFrmUsuarios::AlterarClick);
     connect(m_excluirAction, &QAction::triggered, this, &TFrmUsuarios::ExcluirClick);
     connect(sair, &QAction::triggered, this, &QDialog::reject);
 
+    auto* barra = new QToolBar(this);
+    barra->setIconSize(QSize(32, 32));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    AdicionaBotao(barra, m_novoAction, Imagens::IconeBarra(QStringLiteral("+"), QColor(0, 130, 70)));
+    AdicionaBotao(barra, m_alterarAction, Imagens::IconeBarra(QStringLiteral("A"), QColor(30, 90, 170)));
+    AdicionaBotao(barra, m_excluirAction, Imagens::IconeBarra(QStringLiteral("-"), QColor(190, 30, 30)));
+    AdicionaBotao(barra, sair, Imagens::IconeBarra(QStringLiteral("X"), QColor(90, 90, 90)));
+
     auto* menus = new QMenuBar(this);
     QMenu* cadastro = menus->addMenu(QStringLiteral("Cadastro"));
-    connect(cadastro->addAction(QStringLiteral("Novo")), &QAction::triggered, this, &TFrmUsuarios::NovoClick);
-    connect(cadastro->addAction(QStringLiteral("Alterar")), &QAction::triggered, this, &TFrmUsuarios::AlterarClick);
-    connect(cadastro->addAction(QStringLiteral("Excluir")), &QAction::triggered, this, &TFrmUsuarios::ExcluirClick);
+    cadastro->addAction(m_novoAction);
+    cadastro->addAction(m_alterarAction);
+    cadastro->addAction(m_excluirAction);
     cadastro->addSeparator();
-    connect(cadastro->addAction(QStringLiteral("Sair")), &QAction::triggered, this, &QDialog::reject);
+    cadastro->addAction(sair);
 
     // Columns titled by their column names; the level by its caption.
     m_grade->setColunas({
@@ -146,34 +154,17 @@ void TFrmUsuarios::ExcluirClick()
     });
 }
 
-bool TFrmUsuarios::trataTecla(int tecla)
-{
-    switch (tecla) {
-    case Qt::Key_F1:
-        NovoClick();
-        return true;
-    case Qt::Key_F2:
-        AlterarClick();
-        return true;
-    case Qt::Key_F3:
-    case Qt::Key_Delete:
-        ExcluirClick();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void TFrmUsuarios::keyPressEvent(QKeyEvent* e)
 {
-    if (!trataTecla(e->key()))
+    // The commands' keys, with or without Ctrl, Alt or Shift.
+    if (!m_comandos->dispara(e->key()))
         QDialog::keyPressEvent(e);
 }
 
 bool TFrmUsuarios::eventFilter(QObject* obj, QEvent* e)
 {
     // The grid would take F2 and Delete for itself; the window sees them first.
-    if (obj == m_grade && e->type() == QEvent::KeyPress && trataTecla(static_cast<QKeyEvent*>(e)->key()))
+    if (obj == m_grade && e->type() == QEvent::KeyPress && m_comandos->dispara(static_cast<QKeyEvent*>(e)->key()))
         return true;
     return QDialog::eventFilter(obj, e);
 }

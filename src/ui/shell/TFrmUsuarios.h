@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class Comandos;
 class Grade;
 class QAction;
 
@@ -30,11 +31,11 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
-    bool trataTecla(int tecla);
     // The users, opened when a reconnection closed them.
     static void abreUsuarios();
 
     Grade* m_grade;
+    Comandos* m_comandos;
     QAction* m_novoAction;
     QAction* m_alterarAction;
     QAction* m_excluirAction;

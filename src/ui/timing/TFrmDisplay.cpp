@@ -2,6 +2,8 @@
 
 #include "core/data/TDM.h"
 #include "core/decoder/Servico.h"
+#include "ui/common/BarraFerramentas.h"
+#include "ui/common/Comandos.h"
 #include "ui/common/PausaSemConexao.h"
 #include "ui/common/Modal.h"
 #include "ui/common/Protegido.h"
@@ -30,15 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-bool ehEnter(const QKeyEvent* k)
-{
-    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-}
-
-} // namespace
 
 TFrmDisplay::TFrmDisplay(QWidget* parent)
     : QDialog(parent)
@@ -99,22 +92,27 @@ void TFrmDisplay::montaTela()
     topo->addLayout(relogio);
     topo->addStretch(1);
 
-    // The three large buttons, picture above caption.
-    auto botao = [&](QStyle::StandardPixmap icone, const QString& texto, void (TFrmDisplay::*handler)()) {
-        auto* b = new QToolButton(this);
-        b->setText(texto);
-        b->setIcon(style()->standardIcon(icone));
+    // The three large buttons, picture above caption, each the button of
+    // its command; the keys F1, F2 and F3 run the same commands.
+    m_comandos = new Comandos(this);
+    auto botao = [&](QStyle::StandardPixmap icone, const QString& texto, const QString& legenda, int tecla,
+                     void (TFrmDisplay::*handler)()) {
+        QAction* comando = m_comandos->novo(texto, legenda, {QKeySequence(tecla)});
+        connect(comando, &QAction::triggered, this, handler);
+        QToolButton* b = NovoBotao(comando, style()->standardIcon(icone), this);
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setMinimumSize(100, 64);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, handler);
         topo->addWidget(b);
         return b;
     };
-    m_largadaButton = botao(QStyle::SP_MediaPlay, QStringLiteral("Largada [F1]"), &TFrmDisplay::LargadaClick);
-    m_reiniciarButton = botao(QStyle::SP_BrowserReload, QStringLiteral("Reiniciar [F2]"), &TFrmDisplay::ReiniciarClick);
-    m_encerrarButton = botao(QStyle::SP_MediaStop, QStringLiteral("Encerrar [F3]"), &TFrmDisplay::EncerrarClick);
+    m_largadaButton = botao(QStyle::SP_MediaPlay, QStringLiteral("Largada"), QStringLiteral("Largada [F1]"),
+                            Qt::Key_F1, &TFrmDisplay::LargadaClick);
+    m_reiniciarButton = botao(QStyle::SP_BrowserReload, QStringLiteral("Reiniciar"),
+                              QStringLiteral("Reiniciar [F2]"), Qt::Key_F2, &TFrmDisplay::ReiniciarClick);
+    m_encerrarButton = botao(QStyle::SP_MediaStop, QStringLiteral("Encerrar"), QStringLiteral("Encerrar [F3]"),
+                             Qt::Key_F3, &TFrmDisplay::EncerrarClick);
     raiz->addLayout(topo);
 
     // Standings.
@@ -134,10 +132,19 @@ void TFrmDisplay::montaTela()
     m_numeroEdit->setMaxLength(10);
     m_numeroEdit->setFixedWidth(90);
     entrada->addWidget(m_numeroEdit);
-    m_lancarButton = new QPushButton(QStringLiteral("Lançar"), historico);
-    m_lancarButton->setToolTip(QStringLiteral("Lançar volta"));
+    // The number field's commands: Enter records the typed number ("Lançar",
+    // also its button) and Insert a passing without a driver; both only
+    // while timing is active.
+    m_comandosNumero = new Comandos(this);
+    m_lancarAcao = m_comandosNumero->novo(QStringLiteral("Lançar"), QString(), {Qt::Key_Return, Qt::Key_Enter});
+    m_lancarAcao->setToolTip(QStringLiteral("Lançar volta"));
+    connect(m_lancarAcao, &QAction::triggered, this, &TFrmDisplay::LancarClick);
+    m_semPilotoNumeroAcao = m_comandosNumero->novo(QStringLiteral("Lançar volta sem piloto"), QString(), {Qt::Key_Insert});
+    connect(m_semPilotoNumeroAcao, &QAction::triggered, this,
+            [this] { Protegido([&] { m_cronometragem.InsereSemPiloto(Agora()); }); });
+    m_lancarButton = new QPushButton(m_lancarAcao->text(), historico);
     m_lancarButton->setAutoDefault(false);
-    connect(m_lancarButton, &QPushButton::clicked, this, &TFrmDisplay::LancarClick);
+    LigaBotao(m_lancarButton, m_lancarAcao);
     entrada->addWidget(m_lancarButton);
     entrada->addStretch(1);
     colunaHistorico->addLayout(entrada);
@@ -236,19 +243,10 @@ void TFrmDisplay::hideEvent(QHideEvent* e)
 
 void TFrmDisplay::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_F1:
-        LargadaClick();
-        return;
-    case Qt::Key_F2:
-        ReiniciarClick();
-        return;
-    case Qt::Key_F3:
-        EncerrarClick();
-        return;
-    default:
+    // A key the focused control left alone: F1, F2 and F3, with or without
+    // Ctrl, Alt or Shift.
+    if (!m_comandos->dispara(e->key()))
         QDialog::keyPressEvent(e);
-    }
 }
 
 bool TFrmDisplay::eventFilter(QObject* obj, QEvent* e)
@@ -257,16 +255,8 @@ bool TFrmDisplay::eventFilter(QObject* obj, QEvent* e)
         return QDialog::eventFilter(obj, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (obj == m_numeroEdit) {
-        if (ehEnter(k)) {
-            if (m_lancarButton->isEnabled())
-                LancarClick();
+        if (m_comandosNumero->dispara(k->key()))
             return true;
-        }
-        if (k->key() == Qt::Key_Insert) {
-            if (m_lancarButton->isEnabled())
-                Protegido([&] { m_cronometragem.InsereSemPiloto(Agora()); });
-            return true;
-        }
     } else if (k->key() == Qt::Key_Insert && (obj == m_classificacaoGrade || obj == m_historicoGrade)) {
         QAction* a = obj == m_classificacaoGrade ? m_adicionarSemPilotoAcao : m_adicionarSemPilotoHistoricoAcao;
         if (a->isEnabled())
@@ -289,7 +279,8 @@ void TFrmDisplay::atualizaPaineis()
 
 void TFrmDisplay::ativaMudou(bool ativa)
 {
-    m_lancarButton->setEnabled(ativa);
+    m_lancarAcao->setEnabled(ativa);
+    m_semPilotoNumeroAcao->setEnabled(ativa);
     if (ativa && isVisible()) {
         m_relogioTimer->start();
         m_recargaTimer->start();
@@ -450,7 +441,7 @@ void TFrmDisplay::ClassificacaoDuploClique()
         return;
     }
     const LinhaClassificacao* l = m_cronometragem.classificacao().atual();
-    if (!l || !m_lancarButton->isEnabled())
+    if (!l || !m_lancarAcao->isEnabled())
         return;
     m_numeroEdit->setText(l->numero);
     LancarClick();

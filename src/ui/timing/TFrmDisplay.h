@@ -13,6 +13,7 @@
 class GradeCorrida;
 class LuzDecodificador;
 class PainelLCD;
+class Comandos;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -95,6 +96,13 @@ private:
     LuzDecodificador* m_luzDecodificador = nullptr;
     QPointer<Decodificador::Servico> m_servico;
     QPushButton* m_lancarButton = nullptr;
+
+    // Commands: Largada, Reiniciar and Encerrar (window keys F1 to F3); Lançar
+    // and the passing without a driver (keys of the number field).
+    Comandos* m_comandos = nullptr;
+    Comandos* m_comandosNumero = nullptr;
+    QAction* m_lancarAcao = nullptr;
+    QAction* m_semPilotoNumeroAcao = nullptr;
 
     QMenu* m_classificacaoMenu = nullptr;
     QAction* m_exibirTemposAcao = nullptr;
