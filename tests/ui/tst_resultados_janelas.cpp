@@ -16,7 +16,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -183,6 +186,32 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(4).startsWith(inicio));
         QVERIFY(f.size() > 1000);
+    }
+
+    // The printed page carries the chart with the report's frame around it.
+    void imprimeComoPaginaDeRelatorio()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext not installed");
+        QTemporaryDir dir;
+        TFrmGraficos janela;
+        janela.mostra(exemplo());
+        janela.resize(900, 600);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        {
+            QPdfWriter pdf(dir.filePath("pagina.pdf"));
+            QVERIFY(janela.imprime(pdf));
+        }
+        QProcess p;
+        p.start(pdftotext, {"-layout", dir.filePath("pagina.pdf"), "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains("Posição por volta - Final"), qPrintable(texto));
+        QVERIFY(texto.contains("Trevolk - Sistema de Cronometragem"));
+        QVERIFY(texto.contains("7 - Ana"));
+        QCOMPARE(texto.count(QChar('\f')), 1);
     }
 };
 

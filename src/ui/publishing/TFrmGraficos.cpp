@@ -2,6 +2,7 @@
 
 #include "core/common/Mensagens.h"
 #include "core/data/TDM.h"
+#include "core/reports/Empresa.h"
 
 #include <QChart>
 #include <QChartView>
@@ -12,6 +13,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QValueAxis>
@@ -55,6 +58,7 @@ TFrmGraficos::TFrmGraficos(QWidget* parent)
     , m_voltasView(new QChartView(this))
     , m_temposView(new QChartView(this))
     , m_salvarButton(new QPushButton(QStringLiteral("Salvar..."), this))
+    , m_imprimirButton(new QPushButton(QStringLiteral("Imprimir..."), this))
     , m_fecharButton(new QPushButton(QStringLiteral("Fechar"), this))
 {
     setWindowTitle(QStringLiteral("Gráficos da corrida"));
@@ -68,11 +72,13 @@ TFrmGraficos::TFrmGraficos(QWidget* parent)
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(m_salvarButton);
+    botoes->addWidget(m_imprimirButton);
     botoes->addWidget(m_fecharButton);
     auto* l = new QVBoxLayout(this);
     l->addWidget(m_abas, 1);
     l->addLayout(botoes);
     connect(m_salvarButton, &QPushButton::clicked, this, &TFrmGraficos::Salvar);
+    connect(m_imprimirButton, &QPushButton::clicked, this, &TFrmGraficos::Imprimir);
     connect(m_fecharButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -272,6 +278,59 @@ void TFrmGraficos::Salvar()
         arquivo += QStringLiteral(".png");
     if (!salva(arquivo))
         Mensagens::erro(QStringLiteral("Não foi possível salvar o gráfico em \"") + arquivo + QStringLiteral("\"."));
+}
+
+bool TFrmGraficos::imprime(QPagedPaintDevice& dispositivo) const
+{
+    QChartView* v = qobject_cast<QChartView*>(m_abas->currentWidget());
+    if (!v)
+        return false;
+    dispositivo.setPageOrientation(QPageLayout::Landscape);
+    QPainter p;
+    if (!p.begin(&dispositivo))
+        return false;
+    // The page in the report's design units: a landscape A4 of 1123 x 794
+    // with a margin of 38, scaled to the device.
+    const QRect pagina = p.viewport();
+    const double escala = qMin(pagina.width() / 1123.0, pagina.height() / 794.0);
+    p.scale(escala, escala);
+    const QRect area(38, 38, 1123 - 76, 794 - 76);
+    QFont titulo(QStringLiteral("Arial"));
+    titulo.setPixelSize(18);
+    titulo.setBold(true);
+    p.setFont(titulo);
+    QString empresa;
+    if (TDM* dm = TDM::instancia(); dm && dm->db.aberto())
+        empresa = NomeEmpresa(dm->db);
+    p.drawText(QRect(area.left(), area.top(), area.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
+               empresa.isEmpty() ? QStringLiteral("Trevolk") : empresa);
+    titulo.setPixelSize(14);
+    p.setFont(titulo);
+    p.drawText(QRect(area.left(), area.top() + 28, area.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+               v->chart()->title());
+    p.drawLine(area.left(), area.top() + 54, area.right(), area.top() + 54);
+    const QRect grafico(area.left(), area.top() + 62, area.width(), area.height() - 62 - 28);
+    v->render(&p, grafico, QRect(), Qt::KeepAspectRatio);
+    QFont rodape(QStringLiteral("Arial"));
+    rodape.setPixelSize(11);
+    p.setFont(rodape);
+    p.drawLine(area.left(), area.bottom() - 22, area.right(), area.bottom() - 22);
+    p.drawText(QRect(area.left(), area.bottom() - 20, area.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Trevolk - Sistema de Cronometragem"));
+    return p.end();
+}
+
+void TFrmGraficos::Imprimir()
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(windowTitle());
+    QPrintPreviewDialog previa(&impressora, const_cast<TFrmGraficos*>(this));
+    previa.setWindowTitle(QStringLiteral("Imprimir gráfico"));
+    connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* destino) {
+        if (!imprime(*destino))
+            Mensagens::erro(QStringLiteral("Não foi possível imprimir o gráfico."));
+    });
+    previa.exec();
 }
 
 namespace Graficos {

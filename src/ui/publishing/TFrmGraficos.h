@@ -3,7 +3,8 @@
 // lap) and the lap-time chart (each car's lap times, with the minimum-lap and
 // best-lap lines), one colour per car with a legend. Pointing at a car's line,
 // or clicking its legend entry, highlights that car in both charts. "Salvar"
-// writes the chart in view as PNG or PDF.
+// writes the chart in view as PNG or PDF; "Imprimir" prints it as a report
+// page (company and heat on top, the program's footer) through the preview.
 
 #include "core/publishing/GraficosCorrida.h"
 
@@ -13,6 +14,7 @@
 
 class QChart;
 class QChartView;
+class QPagedPaintDevice;
 class QLineSeries;
 class QTabWidget;
 class QPushButton;
@@ -42,6 +44,10 @@ public:
     bool salva(const QString& arquivo) const;
     void Salvar();
 
+    // Draws the chart in view as one landscape report page on `dispositivo`.
+    bool imprime(QPagedPaintDevice& dispositivo) const;
+    void Imprimir();
+
     // The colour of car `i` of `n`.
     static QColor Cor(int i);
 
@@ -58,6 +64,7 @@ private:
     QChartView* m_voltasView;
     QChartView* m_temposView;
     QPushButton* m_salvarButton;
+    QPushButton* m_imprimirButton;
     QPushButton* m_fecharButton;
     QVector<QLineSeries*> m_seriesVoltas;
     QVector<QLineSeries*> m_seriesTempos;
