@@ -36,8 +36,11 @@ EstadoVoltasAdicionais VerVoltasAdicionais(Database& db, const Bateria& bateria,
         return semContagem;
     // The first lap the leader completed after the scheduled end; a lapped
     // car crossing the line first never brings the end forward.
-    const QVariant v = db.valor(QStringLiteral("select min(volta) from tempos where idpilotobateria=? and tipo=0 "
-                                               "and volta>0 and data>=?"),
+    // Read through the (car, instant) index, which goes straight to the few
+    // passings after the end; "volta + 0" keeps the engine from walking the
+    // car's laps in lap order from the first instead, which grows with the race.
+    const QVariant v = db.valor(QStringLiteral("select min(volta + 0) from tempos where idpilotobateria=? "
+                                               "and data>=? and tipo=0 and volta + 0 > 0"),
                                 {inscricaoLider, bateria.fimProgramado()});
     if (v.isNull())
         return semContagem;
