@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -57,6 +58,9 @@ private Q_SLOTS:
         w->Abas()->setCurrentIndex(TFrmSetup::AbaBackup);
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Setup"));
+        // Every tab is shown whole, none behind scroll arrows.
+        QTabBar* abas = w->Abas()->tabBar();
+        QVERIFY(abas->tabRect(abas->count() - 1).right() < abas->width());
         QCOMPARE(w->Abas()->currentIndex(), int(TFrmSetup::AbaEmpresa));
         QCOMPARE(w->focusWidget(), w->Empresa());
         QCOMPARE(w->Empresa()->text(), QStringLiteral("Kartódromo Teste"));

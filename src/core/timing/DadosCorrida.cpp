@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -125,16 +126,18 @@ bool DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
     m_valido = false;
 
     // The reads below are separate statements while other workstations go on
-    // committing. They run in one read transaction that sees a single
-    // snapshot, so that the standings, the last id and the holes below it all
-    // describe the same moment and the next load's "newer than the last id"
-    // never counts a passing twice. Inside a caller's transaction no snapshot
-    // can be asked for: when anything was committed meanwhile (a new last id,
-    // or a late row below it) the reads are repeated until they agree.
-    Transacao leitura(db);
-    if (!leitura.aninhada()) {
-        const QString instantaneo = db.dialeto().instantaneoSql();
-        if (!instantaneo.isEmpty())
+    // committing. On a server they run in one read transaction that sees a
+    // single snapshot, so that the standings, the last id and the holes below
+    // it all describe the same moment and the next load's "newer than the
+    // last id" never counts a passing twice. A SQLite file is not held that
+    // way: a reader holding the file would keep the other workstation from
+    // committing its passings. There (and inside a caller's transaction, where
+    // no snapshot can be asked for) the reads are repeated until they agree:
+    // nothing committed meanwhile, no new last id nor a late row below it.
+    std::optional<Transacao> leitura;
+    if (const QString instantaneo = db.dialeto().instantaneoSql(); !instantaneo.isEmpty()) {
+        leitura.emplace(db);
+        if (!leitura->aninhada())
             db.executa(instantaneo);
     }
     qint64 ultimo = 0;
@@ -188,7 +191,8 @@ bool DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
         if (estavel || tentativa >= 4)
             break;
     }
-    leitura.confirma();
+    if (leitura)
+        leitura->confirma();
 
     m_classificacao.substitui(std::move(linhas), bateria.tamanhoPista, manterSelecao);
     m_historico.substitui(std::move(chaves), !manterSelecao);
