@@ -12,6 +12,7 @@
 #include "ui/maintenance/DialogoArquivo.h"
 #include "ui/shell/Imagens.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -78,6 +79,7 @@ private Q_SLOTS:
             esperado << "Insira o disco " + QString::number(n) + " no drive '" + pasta + "' e pressione ENTER";
         QCOMPARE(s.mensagens().textos(), esperado + QStringList{"Backup executado com sucesso."});
         QVERIFY(!f->PainelBackup()->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
 
         dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Depois")});
         DialogoArquivo::instala([&](const QString&, const QString&) { return dm.config.CaminhoBackup; });
@@ -93,6 +95,7 @@ private Q_SLOTS:
         QVERIFY2(t.last().startsWith(QStringLiteral("Backup restaurado com sucesso.")), qPrintable(t.last()));
         QCOMPARE(dm.db.valor(QStringLiteral("select count(*) from marcas")).toInt(), 0);
         QVERIFY(f->toolbutton1()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void gerarERestaurarPeloMenu()

@@ -50,9 +50,13 @@ qint64 espacoParaVolume(const QString& arquivo)
 void ligaEventos(ArquivoBackup& arquivo, const Tela& tela, const QString& arquivoBackup)
 {
     const QString drive = DriveDoArquivo(arquivoBackup);
-    arquivo.aoPedirDisco = [drive](int disco) {
-        return Mensagens::mostra(Mensagens::Tipo::Informacao, Mensagens::Botoes::OkCancela,
-                                 TextoPedeDisco(disco, drive)) == Mensagens::Resposta::Ok;
+    // The normal cursor while the user swaps the medium.
+    arquivo.aoPedirDisco = [&tela, drive](int disco) {
+        chama(tela.cursor, false);
+        const bool ok = Mensagens::mostra(Mensagens::Tipo::Informacao, Mensagens::Botoes::OkCancela,
+                                          TextoPedeDisco(disco, drive)) == Mensagens::Resposta::Ok;
+        chama(tela.cursor, true);
+        return ok;
     };
     arquivo.aoProgresso = [&tela](const QString& nome, int percentual) {
         chama(tela.rotulo, TextoCopiando(nome));
