@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using Mensagens::Resposta;
 using Mensagens::Tipo;
 
@@ -64,6 +66,17 @@ QStringList arquivos(const QString& pasta)
 {
     return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+// A medium with `livre` free bytes under the backup commands, while it lives.
+struct Midia {
+    explicit Midia(qint64 livre)
+    {
+        Backup::DefineSondaEspaco([livre](const QString&) { return livre; });
+    }
+    ~Midia() { Backup::DefineSondaEspaco({}); }
+    Midia(const Midia&) = delete;
+    Midia& operator=(const Midia&) = delete;
+};
 
 } // namespace
 
@@ -628,6 +641,286 @@ private Q_SLOTS:
         db.abre(alvo.filePath(QStringLiteral("r.dat")));
         QCOMPARE(db.valor(QStringLiteral("select descricao from marcas")).toString(), QStringLiteral("Nova"));
         db.fecha();
+    }
+
+    // --- volumes: the archive split when the medium is smaller -----------
+
+    // "Gerar backup" and "Restaurar backup" on a medium with room for a
+    // fraction of the archive: a prompt per further volume, answered here,
+    // each with its exact text.
+    void volumes_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("cabe em um volume") << "um";
+        QTest::newRow("vários volumes") << "varios";
+        QTest::newRow("backup cancelado no disco 2") << "cancela backup";
+        QTest::newRow("restauração cancelada no disco 2") << "cancela restauracao";
+        QTest::newRow("volume que falta") << "falta";
+        QTest::newRow("volume de outro backup") << "trocado";
+        QTest::newRow("backup de volume único truncado") << "truncado";
+    }
+    void volumes()
+    {
+        QFETCH(QString, caso);
+        AmbienteDM amb;
+        TDM& dm = *amb.dm;
+        Sessao::Entra(QStringLiteral("ana"), Sessao::AcessoTotal, QStringLiteral("T1"));
+        const QString pasta = amb.pasta.caminho() + QStringLiteral("midia/");
+        QVERIFY(QDir().mkpath(pasta));
+        const QString bkp = pasta + QStringLiteral("trevolk.bkp");
+        dm.config.CaminhoBackup = bkp;
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("No backup")});
+
+        // The medium takes a quarter of the archive (plus the 20 bytes kept free).
+        qint64 volume = qint64(1) << 40;
+        if (caso != "um") {
+            QTemporaryDir ensaio;
+            QVERIFY(Backup::ArquivoBackup().Backup({dm.config.CaminhoBanco}, ensaio.filePath("x.bkp")));
+            volume = QFileInfo(ensaio.filePath("x.bkp")).size() / 4;
+        }
+        Midia midia(volume + 20);
+        auto pedidos = [&](int de, int ate) {
+            QStringList t;
+            for (int n = de; n <= ate; ++n)
+                t << "Insira o disco " + QString::number(n) + " no drive '" + pasta + "' e pressione ENTER";
+            return t;
+        };
+        const QString confirma = QStringLiteral("Confirma a execução do backup?");
+        const QString falhaBackup = QStringLiteral("Backup não pode ser executado com sucesso.");
+        const QString pergunta = QStringLiteral("ATENÇÃO: a restauração irá suprimir todas as alterações desde a "
+                                                "data da geração do backup!\n\nConfirma a restauração do backup?");
+        const QString falhaRestauracao = QStringLiteral("O backup não pode ser restaurado com sucesso.");
+        Backup::Tela tela;
+        tela.escolheArquivo = [&] { return bkp; };
+
+        if (caso == "cancela backup") {
+            grava(bkp, "backup anterior");
+            amb.mensagens.responde(Resposta::Sim);
+            amb.mensagens.responde(Resposta::Cancela);
+            QVERIFY(!Backup::GerarBackup(dm, tela));
+            const QStringList t = amb.mensagens.textos();
+            QCOMPARE(t.size(), 4);
+            QCOMPARE(t.mid(0, 2), (QStringList{confirma} + pedidos(2, 2)));
+            QCOMPARE(amb.mensagens.registros.at(1).tipo, Tipo::Informacao);
+            QCOMPARE(amb.mensagens.registros.at(1).botoes, Mensagens::Botoes::OkCancela);
+            QVERIFY2(t.at(2).startsWith("Erro ao executar o backup! : Cannot write to archive: " + bkp), qPrintable(t.at(2)));
+            QCOMPARE(t.at(3), falhaBackup);
+            // No volume left behind to pass for a backup.
+            QCOMPARE(arquivos(pasta), QStringList{});
+            QVERIFY(dm.db.aberto());
+            Sessao::Sai();
+            return;
+        }
+
+        if (caso == "truncado") {
+            // An archive of one file, cut short: the rest is asked for as the next disk.
+            QVERIFY(Backup::ArquivoBackup().Backup({dm.config.CaminhoBanco}, bkp));
+            const QByteArray zip = conteudo(bkp);
+            grava(bkp, zip.left(zip.size() / 2));
+        } else {
+            QVERIFY(Backup::GerarBackup(dm, tela));
+            const int n = arquivos(pasta).size();
+            QCOMPARE(amb.mensagens.textos(),
+                     QStringList{confirma} + pedidos(2, n) + QStringList{"Backup executado com sucesso."});
+            if (caso == "um")
+                QCOMPARE(arquivos(pasta), QStringList{"trevolk.bkp"});
+            else
+                QVERIFY2(n >= 3, qPrintable(arquivos(pasta).join(' ')));
+            // Volume n is the archive's name + ".00n".
+            QVERIFY(QFileInfo::exists(Backup::NomeVolume(bkp, n)));
+            QCOMPARE(Backup::NomeVolume(bkp, 3), bkp + ".003");
+        }
+        const int volumes = arquivos(pasta).size();
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Depois")});
+        dm.db.fecha();
+        const QByteArray atual = conteudo(dm.config.CaminhoBanco);
+        dm.Conecta();
+        amb.mensagens.registros.clear();
+
+        // Each disk is answered here; one asked for past those is refused.
+        amb.mensagens.padrao = Resposta::Cancela;
+        if (caso == "um" || caso == "varios" || caso == "trocado") {
+            amb.mensagens.responde(Resposta::Sim);
+            for (int n = 2; n <= volumes; ++n)
+                amb.mensagens.responde(Resposta::Ok);
+        }
+        QStringList esperado{pergunta};
+        bool restaura = false;
+        if (caso == "um" || caso == "varios") {
+            esperado << pedidos(2, volumes) << "Backup restaurado com sucesso.\n\nO banco de dados substituído foi "
+                                                "guardado em \"" + Backup::CopiaAnterior(dm.config.CaminhoBanco) + "\".";
+            restaura = true;
+        } else if (caso == "cancela restauracao" || caso == "truncado") {
+            amb.mensagens.responde(Resposta::Sim);
+            amb.mensagens.responde(Resposta::Cancela);
+            esperado << pedidos(2, 2) << "Erro ao executar o backup! : Cannot read archive" << falhaRestauracao;
+        } else if (caso == "falta") {
+            // Disk 3 is not there: asked again until the user gives up.
+            QVERIFY(QFile::remove(Backup::NomeVolume(bkp, 3)));
+            for (Resposta r : {Resposta::Sim, Resposta::Ok, Resposta::Ok, Resposta::Ok, Resposta::Cancela})
+                amb.mensagens.responde(r);
+            esperado << pedidos(2, 3) << pedidos(3, 3) << pedidos(3, 3)
+                     << "Erro ao executar o backup! : Cannot read archive" << falhaRestauracao;
+        } else if (caso == "trocado") {
+            // Volume 2 of a backup made later from another database.
+            QTemporaryDir outra;
+            const QString banco = criaBanco(outra.path(), QStringLiteral("trevolk.dat"), QStringLiteral("Outro"));
+            Backup::ArquivoBackup a;
+            a.TamanhoMaximo = volume;
+            a.aoPedirDisco = [](int) { return true; };
+            QVERIFY(a.Backup({banco}, outra.filePath("t.bkp")));
+            QVERIFY(QFile::remove(Backup::NomeVolume(bkp, 2)));
+            QVERIFY(QFile::copy(Backup::NomeVolume(outra.filePath("t.bkp"), 2), Backup::NomeVolume(bkp, 2)));
+        }
+
+        QCOMPARE(Backup::RestaurarBackup(dm, tela), restaura);
+        const QStringList t = amb.mensagens.textos();
+        // A foreign volume is found out while it is read or at the end: the
+        // disks asked for up to then, the error, the failure.
+        if (caso == "trocado") {
+            QVERIFY2(t.size() >= 4, qPrintable(t.join('|')));
+            esperado << pedidos(2, int(t.size()) - 2) << "Erro ao executar o backup! : " << falhaRestauracao;
+        }
+        QCOMPARE(t.size(), esperado.size());
+        for (int i = 0; i < t.size(); ++i)
+            QVERIFY2(t.at(i) == esperado.at(i) || (esperado.at(i).startsWith("Erro") && t.at(i).startsWith(esperado.at(i))),
+                     qPrintable(t.at(i) + " | " + esperado.at(i)));
+        QVERIFY(dm.db.aberto());
+        if (restaura) {
+            QCOMPARE(dm.db.valor(QStringLiteral("select count(*) from marcas")).toInt(), 1);
+        } else {
+            // The working database stays as it was, with nothing left beside it.
+            dm.db.fecha();
+            QCOMPARE(conteudo(dm.config.CaminhoBanco), atual);
+            QVERIFY(!QFileInfo::exists(Backup::CopiaAnterior(dm.config.CaminhoBanco)));
+        }
+        Sessao::Sai();
+    }
+
+    // The archive level: the room asked for each volume after the disk is
+    // swapped, a disk without room asked for again, and a new archive that
+    // takes fewer volumes than the one it replaces.
+    void volumesNoArquivo()
+    {
+        QTemporaryDir dir;
+        const QString banco = dir.filePath(QStringLiteral("grande.dat"));
+        // Incompressible bytes, so the archive is about as large as the file.
+        QByteArray dados("SQLite format 3\0", 16);
+        quint32 x = 1;
+        for (int i = 0; i < 40000; ++i) {
+            x = x * 1103515245u + 12345u;
+            dados.append(char(x >> 16));
+        }
+        grava(banco, dados);
+        const QString bkp = dir.filePath(QStringLiteral("copia.bkp"));
+
+        Backup::ArquivoBackup a;
+        QList<int> pedidos, limites;
+        // Disk 2 comes full first (no room): it is asked for again.
+        QList<qint64> espaco{16000, 0, 16000, 100000};
+        a.limiteVolume = [&](int v) {
+            limites << v;
+            return espaco.takeFirst();
+        };
+        a.aoPedirDisco = [&](int v) {
+            pedidos << v;
+            return true;
+        };
+        QVERIFY(a.Backup({banco}, bkp));
+        QCOMPARE(a.Volumes(), 3);
+        QCOMPARE(pedidos, (QList<int>{2, 2, 3}));
+        QCOMPARE(limites, (QList<int>{1, 2, 2, 3}));
+        QCOMPARE(QFileInfo(bkp).size(), 16000);
+        QCOMPARE(QFileInfo(Backup::NomeVolume(bkp, 2)).size(), 16000);
+
+        pedidos.clear();
+        const QString alvo = dir.filePath(QStringLiteral("r.dat"));
+        QVERIFY(a.Restore(bkp, alvo));
+        QCOMPARE(pedidos, (QList<int>{2, 3}));
+        QCOMPARE(conteudo(alvo), dados);
+
+        // Replaced by a one-volume archive: the old volumes go with it.
+        Backup::ArquivoBackup b;
+        QVERIFY(b.Backup({banco}, bkp));
+        QCOMPARE(b.Volumes(), 1);
+        QCOMPARE(arquivos(dir.path()), (QStringList{"copia.bkp", "grande.dat", "r.dat"}));
+    }
+
+    // On exit the user always hears of an automatic backup that was not
+    // written, and a failed one purges nothing.
+    void backupAoSairAvisa_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("sem pasta") << "vazia";
+        QTest::newRow("pasta que não pode ser criada") << "impossivel";
+        QTest::newRow("disco seguinte cancelado") << "cancela";
+        QTest::newRow("volumes") << "volumes";
+    }
+    void backupAoSairAvisa()
+    {
+        QFETCH(QString, caso);
+        AmbienteDM amb;
+        TDM& dm = *amb.dm;
+        QTemporaryDir raiz;
+        grava(raiz.filePath("arquivo"), "não é pasta");
+        QString pasta = raiz.filePath(QStringLiteral("auto")) + QLatin1Char('/');
+        if (caso == "vazia")
+            pasta = QStringLiteral("  ");
+        else if (caso == "impossivel")
+            pasta = raiz.filePath(QStringLiteral("arquivo/auto/"));
+        else
+            QVERIFY(QDir().mkpath(pasta));
+        const QDate hoje(2005, 1, 31);
+        const QString destino = Backup::NomeBackupAutomatico(pasta, hoje);
+        const QString velho = pasta + QStringLiteral("01_01_2005.bkp");
+        // Room for a few KiB per disk.
+        std::optional<Midia> midia;
+        if (caso == "cancela" || caso == "volumes") {
+            grava(velho, "x");
+            midia.emplace(4096 + 20);
+            if (caso == "cancela")
+                amb.mensagens.responde(Resposta::Cancela);
+        }
+        dm.config.CaminhoBackupAutomatico = pasta;
+
+        const bool ok = Backup::BackupAoSair(dm, Backup::Tela{}, hoje);
+        midia.reset();
+        const QStringList t = amb.mensagens.textos();
+        const QString disco2 = "Insira o disco 2 no drive '" + pasta + "' e pressione ENTER";
+        if (caso == "volumes") {
+            QVERIFY(ok);
+            const QStringList volumes = QDir(pasta).entryList({QStringLiteral("31_01_2005.bkp*")}, QDir::Files);
+            QVERIFY(volumes.size() >= 2);
+            QStringList pedidos;
+            for (int n = 2; n <= volumes.size(); ++n)
+                pedidos << "Insira o disco " + QString::number(n) + " no drive '" + pasta + "' e pressione ENTER";
+            QCOMPARE(t, pedidos);
+            QVERIFY(!QFileInfo::exists(velho));
+            Backup::ArquivoBackup a;
+            a.aoPedirDisco = [](int) { return true; };
+            QTemporaryDir alvo;
+            QVERIFY(a.Restore(destino, alvo.filePath(QStringLiteral("r.dat"))));
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY(amb.mensagens.registros.last().tipo == Tipo::Erro);
+        if (caso == "vazia") {
+            QCOMPARE(t, QStringList{"O backup automático não foi executado: nenhuma pasta foi informada para ele. "
+                                    "Informe a pasta do backup automático no Setup, aba \"Backup\"."});
+            return;
+        }
+        const QString falhou = "O backup automático não pode ser executado com sucesso: o arquivo \"" + destino +
+                               "\" não foi gravado.";
+        QStringList inicio;
+        if (caso == "cancela")
+            inicio << disco2;
+        QCOMPARE(t.size(), inicio.size() + 2);
+        QCOMPARE(t.mid(0, inicio.size()), inicio);
+        QVERIFY2(t.at(inicio.size()).startsWith("Erro ao executar o backup! : Cannot write to archive: " + destino),
+                 qPrintable(t.at(inicio.size())));
+        QCOMPARE(t.last(), falhou);
+        if (caso == "cancela")
+            QCOMPARE(arquivos(pasta), QStringList{"01_01_2005.bkp"});
     }
 
 private:

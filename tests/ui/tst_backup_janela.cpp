@@ -5,12 +5,14 @@
 #include "support/BateriasTeste.h"
 #include "ShellTeste.h"
 #include "core/maintenance/Backup.h"
+#include "core/maintenance/ExecucaoBackup.h"
 #include "ui/common/PausaSemConexao.h"
 #include "ui/maintenance/BackupPrincipal.h"
 #include "ui/registrations/JanelasCadastros.h"
 #include "ui/maintenance/DialogoArquivo.h"
 #include "ui/shell/Imagens.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -52,6 +54,48 @@ private Q_SLOTS:
     {
         DialogoArquivo::instala({});
         TForm1::acoes() = {};
+        Backup::DefineSondaEspaco({});
+    }
+
+    // A medium smaller than the archive: each further disk is asked for, and
+    // the restore asks for them again in order.
+    void volumesPeloMenu()
+    {
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        f->show();
+        TDM& dm = *s.amb.dm;
+        const QString pasta = s.amb.pasta.caminho() + QStringLiteral("pendrive/");
+        QVERIFY(QDir().mkpath(pasta));
+        dm.config.CaminhoBackup = pasta + QStringLiteral("trevolk.bkp");
+        s.entra(QStringLiteral("Ana"), s.ana, Sessao::AcessoTotal);
+        Backup::DefineSondaEspaco([](const QString&) { return qint64(1024 + 20); });
+        f->Comando(QStringLiteral("Gerar backup"))->trigger();
+        const int volumes = int(QDir(pasta).entryList(QDir::Files).size());
+        QVERIFY(volumes >= 2);
+        QStringList esperado{"Confirma a execução do backup?"};
+        for (int n = 2; n <= volumes; ++n)
+            esperado << "Insira o disco " + QString::number(n) + " no drive '" + pasta + "' e pressione ENTER";
+        QCOMPARE(s.mensagens().textos(), esperado + QStringList{"Backup executado com sucesso."});
+        QVERIFY(!f->PainelBackup()->isVisible());
+        QVERIFY(!QApplication::overrideCursor());
+
+        dm.db.executa(QStringLiteral("insert into marcas (descricao) values (?)"), {QStringLiteral("Depois")});
+        DialogoArquivo::instala([&](const QString&, const QString&) { return dm.config.CaminhoBackup; });
+        s.mensagens().registros.clear();
+        // Every disk answered; one asked for past those would be refused.
+        s.mensagens().padrao = Resposta::Cancela;
+        s.mensagens().responde(Resposta::Sim);
+        for (int n = 2; n <= volumes; ++n)
+            s.mensagens().responde(Resposta::Ok);
+        f->Comando(QStringLiteral("Restaurar backup"))->trigger();
+        const QStringList t = s.mensagens().textos();
+        QCOMPARE(t.mid(1, volumes - 1), esperado.mid(1));
+        QVERIFY2(t.last().startsWith(QStringLiteral("Backup restaurado com sucesso.")), qPrintable(t.last()));
+        QCOMPARE(dm.db.valor(QStringLiteral("select count(*) from marcas")).toInt(), 0);
+        QVERIFY(f->toolbutton1()->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void gerarERestaurarPeloMenu()
@@ -177,6 +221,38 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(Backup::NomeBackupAutomatico(pasta, QDate::currentDate())));
         QVERIFY(!QFileInfo::exists(antigo));
         QCOMPARE(s.mensagens().textos(), QStringList{"Confirma a saida do sistema?"});
+    }
+
+    // An automatic backup that is not written is told before the program ends.
+    void saidaSemBackupAvisa_data()
+    {
+        QTest::addColumn<bool>("semPasta");
+        QTest::newRow("sem pasta") << true;
+        QTest::newRow("pasta que não pode ser criada") << false;
+    }
+    void saidaSemBackupAvisa()
+    {
+        QFETCH(bool, semPasta);
+        AmbienteShell s;
+        TForm1* f = s.principal;
+        InstalaBackup(*f);
+        TDM& dm = *s.amb.dm;
+        QTemporaryDir raiz;
+        QFile arquivo(raiz.filePath(QStringLiteral("arquivo")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.close();
+        dm.config.BackupAutomatico = true;
+        dm.config.CaminhoBackupAutomatico = semPasta ? QString() : raiz.filePath(QStringLiteral("arquivo/auto/"));
+
+        QVERIFY(f->close());
+        QCOMPARE(s.finalizacoes, 1);
+        const QStringList t = s.mensagens().textos();
+        QCOMPARE(t.first(), QStringLiteral("Confirma a saida do sistema?"));
+        QCOMPARE(t.last(), semPasta ? Backup::MensagemSemPastaAutomatica()
+                                    : Backup::MensagemFalhaBackupAutomatico(Backup::NomeBackupAutomatico(
+                                          dm.config.CaminhoBackupAutomatico, QDate::currentDate())));
+        QCOMPARE(s.mensagens().registros.last().tipo, Mensagens::Tipo::Erro);
+        QCOMPARE(t.size(), semPasta ? 2 : 3);
     }
 
     void seta_data()

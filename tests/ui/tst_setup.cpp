@@ -102,6 +102,9 @@ private Q_SLOTS:
                                      << int(TFrmSetup::AbaBanco) << "caminho";
         QTest::newRow("cnpj invalido") << "cnpj" << "CPF / CNPJ inválido!" << int(TFrmSetup::AbaEmpresa) << "cnpj";
         QTest::newRow("zeros") << "zeros" << "CPF / CNPJ inválido!" << int(TFrmSetup::AbaEmpresa) << "cnpj";
+        QTest::newRow("backup automático sem pasta")
+            << "automatico" << "Informe a pasta do backup automático ou desmarque \"Efetuar backup automático ao sair\"!"
+            << int(TFrmSetup::AbaBackup) << "localizar backup";
     }
     void checagensDoConfirma()
     {
@@ -129,12 +132,16 @@ private Q_SLOTS:
             w->Cnpj()->setText(QStringLiteral("11.222.333/0001-82"));
         } else if (caso == "zeros") {
             w->Cnpj()->setText(QStringLiteral("000.000.000-00"));
+        } else if (caso == "automatico") {
+            w->BackupAutomatico()->setChecked(true);
+            w->CaminhoBackupAutomatico()->setText(QStringLiteral(" "));
         }
         w->ConfirmaClick();
         QCOMPARE(s.mensagens().textos(), QStringList({mensagem}));
         QCOMPARE(s.mensagens().registros.first().tipo, Tipo::Informacao);
         QCOMPARE(w->Abas()->currentIndex(), aba);
         QWidget* esperado = foco == "localizar" ? static_cast<QWidget*>(w->LocalizarBanco())
+                            : foco == "localizar backup" ? static_cast<QWidget*>(w->LocalizarBackupAutomatico())
                             : foco == "empresa" ? w->Empresa()
                             : foco == "cidade"  ? w->Cidade()
                             : foco == "caminho" ? w->CaminhoBanco()

@@ -3,6 +3,7 @@
 #include "core/common/Formatos.h"
 #include "core/shell/Setup.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ namespace Backup {
 namespace {
 
 constexpr qint64 kBloco = 64 * 1024;
+// The size of the zip's end record, the last bytes of an archive.
+constexpr int kCauda = 22;
 
 // The errno libarchive gives for data that is not of a supported format.
 #ifdef EFTYPE
@@ -46,32 +49,211 @@ struct FechaEscrita {
     void operator()(archive* a) const { archive_write_free(a); }
 };
 
-// The archive is written through this sink so that it goes to a QSaveFile
-// (temporary file, renamed on commit) and never grows past the limit.
+// The archive is written through this sink: each volume goes to a
+// QSaveFile (temporary file, renamed on commit) and never grows past its
+// limit; a full volume is committed and the next disk asked for.
 struct Saida {
-    QSaveFile* arquivo = nullptr;
-    qint64 escritos = 0;
-    qint64 limite = 0;
+    // A committed volume, as it was written: a backup stopped later removes
+    // it only while it is still that file (the medium may have been swapped).
+    struct Gravado {
+        QString nome;
+        qint64 tamanho = 0;
+        QDateTime alterado;
+    };
+    const ArquivoBackup* dono = nullptr;
+    QString base;
+    std::unique_ptr<QSaveFile> arquivo;
+    int volume = 0;
+    qint64 escritos = 0; // in the current volume
+    qint64 limite = -1;  // of the current volume; -1 for none
+    QList<Gravado> gravados;
     bool excedeu = false;
     bool falhou = false;
+    bool cancelou = false;
+    bool encerrado = false;
+
+    bool commit(archive* a)
+    {
+        const QString nome = arquivo->fileName();
+        if (!arquivo->commit()) {
+            falhou = true;
+            archive_set_error(a, EIO, "%s: %s", QFile::encodeName(nome).constData(),
+                              arquivo->errorString().toUtf8().constData());
+            return false;
+        }
+        arquivo.reset();
+        const QFileInfo info(nome);
+        gravados.append({nome, info.size(), info.lastModified()});
+        return true;
+    }
+
+    // Takes back what a backup stopped part-way wrote.
+    void desfaz()
+    {
+        encerrado = true; // the archive's own clean-up writes nothing more
+        if (arquivo)
+            arquivo->cancelWriting();
+        arquivo.reset();
+        for (const Gravado& g : std::as_const(gravados)) {
+            const QFileInfo info(g.nome);
+            if (info.isFile() && info.size() == g.tamanho && info.lastModified() == g.alterado)
+                QFile::remove(g.nome);
+        }
+        gravados.clear();
+    }
 };
+
+// The room of volume v: -1 for no limit, 0 for none at all.
+qint64 limiteDe(const Saida& s, int v)
+{
+    if (s.dono->limiteVolume)
+        return qMax<qint64>(s.dono->limiteVolume(v), -1);
+    return s.dono->TamanhoMaximo > 0 ? s.dono->TamanhoMaximo : -1;
+}
+
+bool abreVolume(Saida& s, int v, qint64 limite, archive* a)
+{
+    auto f = std::make_unique<QSaveFile>(NomeVolume(s.base, v));
+    if (!f->open(QIODevice::WriteOnly)) {
+        s.falhou = true;
+        archive_set_error(a, EIO, "%s: %s", QFile::encodeName(f->fileName()).constData(),
+                          f->errorString().toUtf8().constData());
+        return false;
+    }
+    s.arquivo = std::move(f);
+    s.volume = v;
+    s.escritos = 0;
+    s.limite = limite;
+    return true;
+}
+
+// Closes the full volume and asks for the next disk until one has room.
+bool proximoVolume(Saida& s, archive* a)
+{
+    if (!s.dono->aoPedirDisco) {
+        s.excedeu = true;
+        archive_set_error(a, ENOSPC, "espaço insuficiente no destino");
+        return false;
+    }
+    if (!s.commit(a))
+        return false;
+    const int v = s.volume + 1;
+    for (;;) {
+        if (!s.dono->aoPedirDisco(v)) {
+            s.cancelou = true;
+            archive_set_error(a, ECANCELED, "backup cancelado no disco %d", v);
+            return false;
+        }
+        const qint64 limite = limiteDe(s, v);
+        if (limite != 0)
+            return abreVolume(s, v, limite, a);
+    }
+}
 
 la_ssize_t escreveSaida(archive* a, void* dados, const void* buffer, size_t tamanho)
 {
     auto* s = static_cast<Saida*>(dados);
-    const auto n = static_cast<qint64>(tamanho);
-    if (s->limite > 0 && s->escritos + n > s->limite) {
-        s->excedeu = true;
-        archive_set_error(a, ENOSPC, "espaço insuficiente no destino");
+    if (s->encerrado || !s->arquivo)
         return -1;
+    const char* p = static_cast<const char*>(buffer);
+    auto resto = static_cast<qint64>(tamanho);
+    while (resto > 0) {
+        const qint64 cabe = s->limite < 0 ? resto : s->limite - s->escritos;
+        if (cabe <= 0) {
+            if (!proximoVolume(*s, a))
+                return -1;
+            continue;
+        }
+        const qint64 n = qMin(cabe, resto);
+        if (s->arquivo->write(p, n) != n) {
+            s->falhou = true;
+            archive_set_error(a, EIO, "%s", s->arquivo->errorString().toUtf8().constData());
+            return -1;
+        }
+        s->escritos += n;
+        p += n;
+        resto -= n;
     }
-    if (s->arquivo->write(static_cast<const char*>(buffer), n) != n) {
-        s->falhou = true;
-        archive_set_error(a, EIO, "%s", s->arquivo->errorString().toUtf8().constData());
-        return -1;
-    }
-    s->escritos += n;
     return static_cast<la_ssize_t>(tamanho);
+}
+
+// The archive is read through this source: at the end of a volume the next
+// one is asked for and read on, for as long as the zip needs more. Only an
+// archive that starts as a zip does (a file of anything else ends where it
+// ends, with no disk asked for).
+struct Entrada {
+    const ArquivoBackup* dono = nullptr;
+    QString base;
+    int volume = 1;
+    QFile arquivo;
+    bool zip = false;
+    qint64 lidos = 0;  // of the whole archive, every volume
+    QByteArray cauda;  // its last 22 bytes so far
+    char bloco[kBloco];
+
+    void guardaCauda(qint64 n)
+    {
+        if (n >= kCauda)
+            cauda = QByteArray(bloco + n - kCauda, kCauda);
+        else
+            cauda = (cauda + QByteArray(bloco, n)).right(kCauda);
+        lidos += n;
+    }
+
+    // True when what was read ends with the zip's end record (written with
+    // no comment) and that record places the directory just before it: the
+    // archive is whole, there is no further volume to ask for.
+    bool fimDoZip() const
+    {
+        if (cauda.size() != kCauda || !cauda.startsWith("PK\x05\x06"))
+            return false;
+        auto le32 = [this](int i) {
+            return qint64(quint8(cauda[i])) | qint64(quint8(cauda[i + 1])) << 8 |
+                   qint64(quint8(cauda[i + 2])) << 16 | qint64(quint8(cauda[i + 3])) << 24;
+        };
+        const bool semComentario = cauda[20] == 0 && cauda[21] == 0;
+        const qint64 tamanho = le32(12);
+        const qint64 inicio = le32(16);
+        // Past 4 GiB the places are in the zip64 records.
+        if (inicio == 0xffffffff)
+            return semComentario;
+        return semComentario && inicio + tamanho == lidos - kCauda;
+    }
+};
+
+la_ssize_t leEntrada(archive* a, void* dados, const void** buffer)
+{
+    auto* e = static_cast<Entrada*>(dados);
+    for (;;) {
+        const bool inicio = e->volume == 1 && e->arquivo.pos() == 0;
+        const qint64 n = e->arquivo.read(e->bloco, kBloco);
+        if (n > 0) {
+            if (inicio)
+                e->zip = n >= 4 && std::memcmp(e->bloco, "PK\x03\x04", 4) == 0;
+            e->guardaCauda(n);
+            *buffer = e->bloco;
+            return static_cast<la_ssize_t>(n);
+        }
+        if (n < 0) {
+            archive_set_error(a, EIO, "%s", e->arquivo.errorString().toUtf8().constData());
+            return -1;
+        }
+        // The end of a volume while the archive goes on.
+        if (!e->zip || !e->dono->aoPedirDisco || e->fimDoZip())
+            return 0;
+        e->arquivo.close();
+        const int v = e->volume + 1;
+        for (;;) {
+            if (!e->dono->aoPedirDisco(v)) {
+                archive_set_error(a, ECANCELED, "restauração cancelada no disco %d", v);
+                return -1;
+            }
+            e->arquivo.setFileName(NomeVolume(e->base, v));
+            if (e->arquivo.open(QIODevice::ReadOnly))
+                break;
+        }
+        e->volume = v;
+    }
 }
 
 QString textoArchive(archive* a)
@@ -118,31 +300,40 @@ bool ArquivoBackup::falha(int codigo, const QString& detalhe)
 
 bool ArquivoBackup::Backup(const QStringList& arquivos, const QString& arquivoBackup)
 {
-    QSaveFile destino(arquivoBackup);
-    if (!destino.open(QIODevice::WriteOnly))
-        return falha(GravacaoArquivoBackup, arquivoBackup + QStringLiteral(": ") + destino.errorString());
-
+    m_volumes = 0;
     Saida saida;
-    saida.arquivo = &destino;
-    saida.limite = TamanhoMaximo;
-
+    saida.dono = this;
+    saida.base = arquivoBackup;
     std::unique_ptr<archive, FechaEscrita> a(archive_write_new());
+    // Whatever stops the backup part-way takes the volumes it wrote along.
+    struct Desfaz {
+        Saida& s;
+        bool ativo = true;
+        ~Desfaz()
+        {
+            if (ativo)
+                s.desfaz();
+        }
+    } desfaz{saida};
+    const qint64 primeiro = limiteDe(saida, 1);
+    if (primeiro == 0)
+        return falha(GravacaoArquivoBackup, arquivoBackup + QStringLiteral(": espaço insuficiente no destino"));
+    if (!abreVolume(saida, 1, primeiro, a.get()))
+        return falha(GravacaoArquivoBackup, textoArchive(a.get()));
+
     archive_write_set_format_zip(a.get());
     archive_write_set_format_option(a.get(), "zip", "compression", "deflate");
     archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
     // No padding after the central directory: the archive ends where zip says.
     archive_write_set_bytes_in_last_block(a.get(), 1);
-    if (archive_write_open2(a.get(), &saida, nullptr, escreveSaida, nullptr, nullptr) != ARCHIVE_OK) {
-        destino.cancelWriting();
+    if (archive_write_open2(a.get(), &saida, nullptr, escreveSaida, nullptr, nullptr) != ARCHIVE_OK)
         return falha(GravacaoArquivoBackup, textoArchive(a.get()));
-    }
 
     // A failure of the archive while writing: the sink tells a full or
-    // unwritable target from a fault of the compressor.
+    // unwritable target (or a next disk refused) from a fault of the compressor.
     auto falhaEscrita = [&] {
         const QString detalhe = textoArchive(a.get());
-        destino.cancelWriting();
-        const int codigo = (saida.excedeu || saida.falhou) ? GravacaoArquivoBackup : Compressao;
+        const int codigo = (saida.excedeu || saida.falhou || saida.cancelou) ? GravacaoArquivoBackup : Compressao;
         return falha(codigo, arquivoBackup + QStringLiteral(": ") + detalhe);
     };
 
@@ -150,11 +341,9 @@ bool ArquivoBackup::Backup(const QStringList& arquivos, const QString& arquivoBa
         const QFileInfo info(nome);
         const QString completo = info.absoluteFilePath();
         QFile origem(completo);
-        if (!info.isFile() || !origem.open(QIODevice::ReadOnly)) {
-            destino.cancelWriting();
+        if (!info.isFile() || !origem.open(QIODevice::ReadOnly))
             return falha(LeituraArquivo, completo + QStringLiteral(": ") +
                                              (info.exists() ? origem.errorString() : QStringLiteral("arquivo não encontrado")));
-        }
         const qint64 total = origem.size();
 
         std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
@@ -177,18 +366,21 @@ bool ArquivoBackup::Backup(const QStringList& arquivos, const QString& arquivoBa
             if (aoProgresso)
                 aoProgresso(completo, percentual(lidos, total));
         }
-        if (origem.error() != QFileDevice::NoError || lidos != total) {
-            destino.cancelWriting();
+        if (origem.error() != QFileDevice::NoError || lidos != total)
             return falha(LeituraArquivo, completo + QStringLiteral(": ") + origem.errorString());
-        }
         if (aoProgresso)
             aoProgresso(completo, 100);
     }
 
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return falhaEscrita();
-    if (!destino.commit())
-        return falha(GravacaoArquivoBackup, arquivoBackup + QStringLiteral(": ") + destino.errorString());
+    if (!saida.commit(a.get()))
+        return falha(GravacaoArquivoBackup, textoArchive(a.get()));
+    desfaz.ativo = false;
+    m_volumes = saida.volume;
+    // Volumes of an earlier, larger archive of this name are no part of this one.
+    for (int v = saida.volume + 1; QFileInfo::exists(NomeVolume(arquivoBackup, v)); ++v)
+        QFile::remove(NomeVolume(arquivoBackup, v));
     return true;
 }
 
@@ -245,6 +437,14 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
     const QString& destino = destinoDado;
     const QString absoluto = QFileInfo(destinoDado).absoluteFilePath();
 
+    // The volumes, read in order (declared first: the reader goes before them).
+    auto fonte = std::make_unique<Entrada>();
+    fonte->dono = this;
+    fonte->base = arquivoBackup;
+    fonte->arquivo.setFileName(arquivoBackup);
+    if (!fonte->arquivo.open(QIODevice::ReadOnly))
+        return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": ") + fonte->arquivo.errorString());
+
     std::unique_ptr<archive, FechaLeitura> a(archive_read_new());
     archive_read_support_format_zip(a.get());
     // Not a zip at all, or a damaged one, tell apart by the library's errno.
@@ -252,7 +452,7 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
         const int codigo = archive_errno(a.get()) == kErroFormato ? TipoInvalido : LeituraArquivoBackup;
         return falha(codigo, arquivoBackup + QStringLiteral(": ") + textoArchive(a.get()));
     };
-    if (archive_read_open_filename(a.get(), QFile::encodeName(arquivoBackup).constData(), kBloco) != ARCHIVE_OK)
+    if (archive_read_open(a.get(), fonte.get(), nullptr, leEntrada, nullptr) != ARCHIVE_OK)
         return falhaLeitura();
 
     archive_entry* e = nullptr;
@@ -329,6 +529,19 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
             return falhaLeitura();
         return falha(TipoInvalido, arquivoBackup + QStringLiteral(": o backup contém mais de um arquivo"));
     }
+    // The rest (the directory, maybe on the last disk) is read to the end:
+    // every volume is asked for, and a set that does not end with the zip's
+    // end record is incomplete.
+    {
+        const void* resto = nullptr;
+        la_ssize_t n = 0;
+        while ((n = leEntrada(a.get(), fonte.get(), &resto)) > 0) {
+        }
+        if (n < 0)
+            return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": ") + textoArchive(a.get()));
+        if (!fonte->fimDoZip())
+            return falha(LeituraArquivoBackup, arquivoBackup + QStringLiteral(": o backup está incompleto"));
+    }
     if (!saida.flush() || !saida.handle() || ::fsync(saida.handle()) != 0) {
         const QString erro = saida.errorString();
         return falha(SobrescritaArquivo, destino + QStringLiteral(": ") + erro);
@@ -374,6 +587,13 @@ bool ArquivoBackup::Restore(const QString& arquivoBackup, const QString& destino
         aoProgresso(destino, 100);
     m_nomeArmazenado = armazenado;
     return true;
+}
+
+QString NomeVolume(const QString& arquivoBackup, int volume)
+{
+    if (volume <= 1)
+        return arquivoBackup;
+    return arquivoBackup + QLatin1Char('.') + QStringLiteral("%1").arg(volume, 3, 10, QLatin1Char('0'));
 }
 
 qint64 EspacoLivre(const QString& caminho)
@@ -426,6 +646,20 @@ QString TextoCopiando(const QString& arquivo)
 {
     const QString nome = arquivo.size() > 51 ? QStringLiteral("...") + arquivo.right(50) : arquivo;
     return QStringLiteral("Copiando ") + nome;
+}
+
+QString DriveDoArquivo(const QString& arquivo)
+{
+    const qsizetype barra = qMax(arquivo.lastIndexOf(QLatin1Char('/')), arquivo.lastIndexOf(QLatin1Char('\\')));
+    if (barra >= 0)
+        return arquivo.left(barra + 1);
+    return Setup::PastaComSeparador(QDir::currentPath());
+}
+
+QString TextoPedeDisco(int disco, const QString& drive)
+{
+    return QStringLiteral("Insira o disco ") + QString::number(disco) + QStringLiteral(" no drive '") + drive +
+           QStringLiteral("' e pressione ENTER");
 }
 
 } // namespace Backup

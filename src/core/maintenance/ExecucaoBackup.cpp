@@ -25,9 +25,39 @@ template <class F, class... A> void chama(const F& f, A&&... args)
         f(std::forward<A>(args)...);
 }
 
-// Progress on the panel; a failure in the error box, and the panel hidden.
-void ligaEventos(ArquivoBackup& arquivo, const Tela& tela)
+SondaEspaco& sonda()
 {
+    static SondaEspaco s;
+    return s;
+}
+
+qint64 espaco(const QString& caminho)
+{
+    return sonda() ? sonda()(caminho) : EspacoLivre(caminho);
+}
+
+// The room for one volume: the free space of the archive's drive less a
+// small margin; -1 (no limit) when it cannot be known.
+qint64 espacoParaVolume(const QString& arquivo)
+{
+    const qint64 livre = espaco(arquivo);
+    return livre < 0 ? -1 : qMax<qint64>(livre - 20, 0);
+}
+
+// Progress on the panel; the next disk asked for in the drive of the
+// archive (OK goes on, Cancel stops); a failure in the error box, and the
+// panel hidden.
+void ligaEventos(ArquivoBackup& arquivo, const Tela& tela, const QString& arquivoBackup)
+{
+    const QString drive = DriveDoArquivo(arquivoBackup);
+    // The normal cursor while the user swaps the medium.
+    arquivo.aoPedirDisco = [&tela, drive](int disco) {
+        chama(tela.cursor, false);
+        const bool ok = Mensagens::mostra(Mensagens::Tipo::Informacao, Mensagens::Botoes::OkCancela,
+                                          TextoPedeDisco(disco, drive)) == Mensagens::Resposta::Ok;
+        chama(tela.cursor, true);
+        return ok;
+    };
     arquivo.aoProgresso = [&tela](const QString& nome, int percentual) {
         chama(tela.rotulo, TextoCopiando(nome));
         chama(tela.barra, percentual);
@@ -87,17 +117,24 @@ bool GerarBackup(TDM& dm, const Tela& tela)
     if (!servidor)
         dm.Suspende();
 
-    // The archive must fit in the free space of its drive (less a small margin).
-    const qint64 livre = EspacoLivre(dm.config.CaminhoBackup);
-    if (livre < 0) {
+    // Each volume takes the free space of the drive (less a small margin);
+    // a full one asks for the next disk.
+    const QString destino = dm.config.CaminhoBackup;
+    const qint64 primeiro = espacoParaVolume(destino);
+    if (primeiro < 0) {
         if (!servidor)
             reabre(dm);
         Mensagens::erro(QStringLiteral("Houve um erro ao tentar acessar o caminho informado para o backup!"));
         return false;
     }
     ArquivoBackup arquivo;
-    arquivo.TamanhoMaximo = qMax<qint64>(livre - 20, 1);
-    ligaEventos(arquivo, tela);
+    arquivo.limiteVolume = [primeiro, destino](int volume) -> qint64 {
+        if (volume == 1)
+            return primeiro;
+        // The drive of a swapped medium that cannot be read has no room.
+        return qMax<qint64>(espacoParaVolume(destino), 0);
+    };
+    ligaEventos(arquivo, tela, destino);
 
     chama(tela.cursor, true);
     chama(tela.comandos, false);
@@ -105,7 +142,7 @@ bool GerarBackup(TDM& dm, const Tela& tela)
 
     QTemporaryDir pasta;
     const QString banco = servidor ? copiaDoServidor(dm, pasta) : dm.config.CaminhoBanco;
-    const bool ok = !banco.isEmpty() && arquivo.Backup({banco}, dm.config.CaminhoBackup);
+    const bool ok = !banco.isEmpty() && arquivo.Backup({banco}, destino);
 
     chama(tela.painel, false);
     if (!servidor)
@@ -142,7 +179,7 @@ bool RestaurarBackup(TDM& dm, const Tela& tela)
         return false;
 
     ArquivoBackup arquivo;
-    ligaEventos(arquivo, tela);
+    ligaEventos(arquivo, tela, escolhido);
     // The archive only ever replaces the database of this workstation's settings.
     const QString banco = dm.config.CaminhoBanco;
     arquivo.CopiaAnterior = CopiaAnterior(banco);
@@ -243,12 +280,32 @@ QString CopiaAnterior(const QString& banco)
     return banco + QStringLiteral(".anterior");
 }
 
-void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
+void DefineSondaEspaco(SondaEspaco s)
+{
+    sonda() = std::move(s);
+}
+
+QString MensagemSemPastaAutomatica()
+{
+    return QStringLiteral("O backup automático não foi executado: nenhuma pasta foi informada para ele. Informe a "
+                          "pasta do backup automático no Setup, aba \"Backup\".");
+}
+
+QString MensagemFalhaBackupAutomatico(const QString& arquivo)
+{
+    return QStringLiteral("O backup automático não pode ser executado com sucesso: o arquivo \"") + arquivo +
+           QStringLiteral("\" não foi gravado.");
+}
+
+bool BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
 {
     const QString pasta = dm.config.CaminhoBackupAutomatico;
-    // No folder chosen: nothing to write to, and nothing to purge.
-    if (pasta.trimmed().isEmpty())
-        return;
+    // No folder chosen: nothing to write to and nothing to purge, and the
+    // user is told so before the program ends.
+    if (pasta.trimmed().isEmpty()) {
+        Mensagens::erro(MensagemSemPastaAutomatica());
+        return false;
+    }
 
     chama(tela.painel, true);
     chama(tela.cursor, true);
@@ -260,17 +317,24 @@ void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje)
     // The program is closing: the connection is closed now so that the copy
     // reads a database no one is writing to.
     dm.Suspende();
+    const QString destino = NomeBackupAutomatico(pasta, hoje);
     ArquivoBackup arquivo;
-    ligaEventos(arquivo, tela);
+    ligaEventos(arquivo, tela, destino);
+    arquivo.limiteVolume = [destino](int) { return espacoParaVolume(destino); };
     QTemporaryDir copia;
     const QString banco = dm.config.BancoServidor() ? copiaDoServidor(dm, copia) : dm.config.CaminhoBanco;
-    if (!banco.isEmpty())
-        arquivo.Backup({banco}, NomeBackupAutomatico(pasta, hoje));
+    const bool ok = !banco.isEmpty() && arquivo.Backup({banco}, destino);
 
-    RemoveBackupsVencidos(pasta, hoje);
+    // The old archives go only once the day's one is written: a failing
+    // backup never leaves the folder with none.
+    if (ok)
+        RemoveBackupsVencidos(pasta, hoje);
 
     chama(tela.painel, false);
     chama(tela.cursor, false);
+    if (!ok)
+        Mensagens::erro(MensagemFalhaBackupAutomatico(destino));
+    return ok;
 }
 
 } // namespace Backup

@@ -58,8 +58,21 @@ bool BackupAntesDoScript(const QString& banco, const QString& arquivo, QString* 
 QString CopiaAnterior(const QString& banco);
 
 // On exit with BackupAutomatico set: the day's archive in
-// CaminhoBackupAutomatico, then dated archives older than 14 days are
-// deleted. Failures are not reported as a result: the program closes anyway.
-void BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje = QDate::currentDate());
+// CaminhoBackupAutomatico, then, once it is written, dated archives older
+// than 14 days are deleted. No folder set, or an archive that cannot be
+// written, is told to the user (MensagemSemPastaAutomatica,
+// MensagemFalhaBackupAutomatico) and the program closes anyway. True when
+// the day's archive was written.
+bool BackupAoSair(TDM& dm, const Tela& tela, const QDate& hoje = QDate::currentDate());
+QString MensagemSemPastaAutomatica();
+QString MensagemFalhaBackupAutomatico(const QString& arquivo);
+
+// The free space the commands see for an archive's path (-1 when unknown):
+// EspacoLivre, unless another probe is set (tests: a small medium); an empty
+// one puts EspacoLivre back. Each volume of an archive takes that space less
+// 20 bytes, and a full one asks for the next disk:
+// TextoPedeDisco(n, DriveDoArquivo(archive)), information, OK/Cancel.
+using SondaEspaco = std::function<qint64(const QString& caminho)>;
+void DefineSondaEspaco(SondaEspaco sonda);
 
 } // namespace Backup

@@ -24,6 +24,11 @@ Falha Verifica(const Dados& d)
     return Falha::Nenhuma;
 }
 
+Falha VerificaBackupAutomatico(bool ligado, const QString& pasta)
+{
+    return ligado && pasta.trimmed().isEmpty() ? Falha::PastaBackupAutomaticoVazia : Falha::Nenhuma;
+}
+
 QString MensagemDesconectado()
 {
     return QStringLiteral("O sistema não esta conectado ao banco de dados! Clique em localizar e selecione o "
@@ -45,6 +50,9 @@ QString Mensagem(Falha falha)
         return QStringLiteral("Informe o caminho para o banco de dados!");
     case Falha::CpfCnpjInvalido:
         return QStringLiteral("CPF / CNPJ inválido!");
+    case Falha::PastaBackupAutomaticoVazia:
+        return QStringLiteral("Informe a pasta do backup automático ou desmarque \"Efetuar backup automático ao "
+                              "sair\"!");
     }
     return {};
 }

@@ -9,7 +9,15 @@
 namespace Setup {
 
 // What "Confirma" checks, in this order; the first failure stops it.
-enum class Falha { Nenhuma, Desconectado, EmpresaVazia, CidadeVazia, BancoInvalido, CpfCnpjInvalido };
+enum class Falha {
+    Nenhuma,
+    Desconectado,
+    EmpresaVazia,
+    CidadeVazia,
+    BancoInvalido,
+    CpfCnpjInvalido,
+    PastaBackupAutomaticoVazia
+};
 
 struct Dados {
     bool conectado = false;
@@ -20,6 +28,8 @@ struct Dados {
 };
 
 Falha Verifica(const Dados& dados);
+// The last check: the automatic backup on exit needs a folder to write to.
+Falha VerificaBackupAutomatico(bool ligado, const QString& pasta);
 QString Mensagem(Falha falha);
 
 // The message of a company field typed into while no database is connected

@@ -471,6 +471,10 @@ void TFrmSetup::mostraFalha(int falha)
         m_abas->setCurrentIndex(AbaEmpresa);
         m_cnpjEdit->setFocus();
         break;
+    case Setup::Falha::PastaBackupAutomaticoVazia:
+        m_abas->setCurrentIndex(AbaBackup);
+        m_localizarBackupAutomaticoButton->setFocus();
+        break;
     }
 }
 
@@ -479,8 +483,11 @@ void TFrmSetup::ConfirmaClick()
     Configuracao escolhida = DM().config;
     m_servidorBanco->aplica(escolhida);
     const QString banco = escolhida.BancoServidor() ? escolhida.Conexao() : m_caminhoBancoEdit->text();
-    const Setup::Falha falha = Setup::Verifica(
+    Setup::Falha falha = Setup::Verifica(
         {DM().db.aberto(), m_empresaEdit->text(), m_cidadeEdit->text(), banco, m_cnpjEdit->text()});
+    if (falha == Setup::Falha::Nenhuma)
+        falha = Setup::VerificaBackupAutomatico(m_backupAutomaticoCheck->isChecked(),
+                                                m_caminhoBackupAutomaticoEdit->text());
     if (falha != Setup::Falha::Nenhuma) {
         mostraFalha(int(falha));
         return;

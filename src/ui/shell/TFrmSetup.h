@@ -53,6 +53,7 @@ public:
     QLineEdit* Cnpj() const { return m_cnpjEdit; }
     QLineEdit* CaminhoBanco() const { return m_caminhoBancoEdit; }
     QPushButton* LocalizarBanco() const { return m_localizarBancoButton; }
+    QPushButton* LocalizarBackupAutomatico() const { return m_localizarBackupAutomaticoButton; }
     class GrupoServidorBanco* ServidorBanco() const { return m_servidorBanco; }
     QLineEdit* CaminhoBackup() const { return m_caminhoBackupEdit; }
     QCheckBox* BackupAutomatico() const { return m_backupAutomaticoCheck; }
