@@ -59,8 +59,8 @@ private Q_SLOTS:
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Setup"));
         // Every tab is shown whole, none behind scroll arrows.
-        QTabBar* abas = w->Abas()->tabBar();
-        QVERIFY(abas->tabRect(abas->count() - 1).right() < abas->width());
+        QTabBar* barraAbas = w->Abas()->tabBar();
+        QVERIFY(barraAbas->tabRect(barraAbas->count() - 1).right() < barraAbas->width());
         QCOMPARE(w->Abas()->currentIndex(), int(TFrmSetup::AbaEmpresa));
         QCOMPARE(w->focusWidget(), w->Empresa());
         QCOMPARE(w->Empresa()->text(), QStringLiteral("Kartódromo Teste"));

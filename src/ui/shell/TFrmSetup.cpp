@@ -102,6 +102,9 @@ TFrmSetup::TFrmSetup(QWidget* parent)
     m_abas->addTab(criaAbaGerais(), QStringLiteral("Configurações gerais"));
     m_abas->addTab(criaAbaDecodificador(), QStringLiteral("Decodificador"));
     m_abas->addTab(m_abaOnline, QStringLiteral("Online"));
+    // Every tab's name shown whole: the window grows to the whole tab bar
+    // instead of hiding the last tabs behind scroll arrows.
+    m_abas->setUsesScrollButtons(false);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
