@@ -2,12 +2,14 @@
 #include "core/data/Database.h"
 #include "core/data/Dialeto.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -16,9 +18,30 @@
 
 namespace {
 
-// trevolk_dobra(text): the text folded for comparisons that ignore letter case,
-// accented letters included. Registered on each connection only: tables and
-// views never use it, so the file stays readable by the stock sqlite3 tool.
+// How long the checks at open wait for a lock held by another program before
+// they call the database locked. The statements themselves wait longer:
+// another workstation's writes are waited for rather than turned into an
+// error that loses the passing being recorded.
+constexpr int kEsperaBloqueioMs = 1000;
+constexpr int kEsperaNormalMs = 30000;
+
+// Waits for another connection's lock, trying again every millisecond for up
+// to `*espera` ms. The engine's own wait sleeps up to 100 ms between tries:
+// against a workstation that writes again as soon as it has committed, such
+// long naps can miss every short moment the file is free, and the passing (or
+// the opening) waiting for it would time out. `tentativas` is 0 at the first
+// try of each wait.
+int esperaBloqueio(void* espera, int tentativas)
+{
+    thread_local QDeadlineTimer limite;
+    if (tentativas == 0)
+        limite.setRemainingTime(*static_cast<const int*>(espera));
+    if (limite.hasExpired())
+        return 0;
+    QThread::usleep(1000);
+    return 1;
+}
+
 // pt-BR order of two UTF-16 texts (lengths in bytes).
 int comparaPtBr(void*, int n1, const void* s1, int n2, const void* s2)
 {
@@ -28,6 +51,9 @@ int comparaPtBr(void*, int n1, const void* s1, int n2, const void* s2)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// trevolk_dobra(text): the text folded for comparisons that ignore letter case,
+// accented letters included. Registered on each connection only: tables and
+// views never use it, so the file stays readable by the stock sqlite3 tool.
 void dobraCaixaSqlite(sqlite3_context* ctx, int, sqlite3_value** args)
 {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
@@ -70,10 +96,6 @@ QString caminhoDaConexao(const QSqlDatabase& db)
     return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : db.databaseName();
 }
 
-// How long the checks at open wait for a lock held by another program before
-// they call the database locked (the statements themselves wait longer).
-constexpr int kEsperaBloqueioMs = 1000;
-constexpr int kEsperaNormalMs = 5000;
 
 } // namespace
 
@@ -89,9 +111,8 @@ void DialetoSqlite::configura(QSqlDatabase& db, const QString& caminho, const QS
     QUrl url = QUrl::fromLocalFile(caminho);
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    // Another workstation's writes are waited for (up to 30 s) rather than
-    // turned into an error that loses the passing being recorded.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=30000"));
+    // The wait for another workstation's writes is set by prepara().
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaNormalMs));
 }
 
 void DialetoSqlite::prepara(QSqlDatabase& db) const
@@ -104,13 +125,19 @@ void DialetoSqlite::prepara(QSqlDatabase& db) const
         const QString motivo = motivoErro(e, caminho);
         return DbError(motivo.isEmpty() ? semMotivo.arg(caminho) : motivo, detalhe);
     };
-    q.exec(QStringLiteral("pragma busy_timeout = %1").arg(kEsperaBloqueioMs));
+    sqlite3* h = handleSqlite(db);
+    auto espera = [&](const int& ms) {
+        if (h)
+            sqlite3_busy_handler(h, esperaBloqueio, const_cast<int*>(&ms));
+        else
+            q.exec(QStringLiteral("pragma busy_timeout = %1").arg(ms));
+    };
+    espera(kEsperaBloqueioMs);
     // The first read fails on a damaged file or on a file that is no database.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) || !q.next())
         throw falha(QStringLiteral("Não foi possível ler o banco de dados \"%1\"."));
     // The engine opens a file it may not write as read-only without a word;
     // the first write (perhaps the first passing of a heat) would fail.
-    sqlite3* h = handleSqlite(db);
     const QFileInfo pasta(QFileInfo(caminho).absolutePath());
     if ((h && sqlite3_db_readonly(h, "main") == 1) || !pasta.isWritable())
         throw DbError(QStringLiteral("O banco de dados \"%1\" está somente para leitura: o arquivo ou a sua pasta "
@@ -121,7 +148,7 @@ void DialetoSqlite::prepara(QSqlDatabase& db) const
     if (!q.exec(QStringLiteral("begin immediate")))
         throw falha(QStringLiteral("Não foi possível gravar no banco de dados \"%1\"."));
     q.exec(QStringLiteral("rollback"));
-    q.exec(QStringLiteral("pragma busy_timeout = %1").arg(kEsperaNormalMs));
+    espera(kEsperaNormalMs);
     if (!q.exec(QStringLiteral("pragma foreign_keys = on")))
         throw falha(QStringLiteral("Não foi possível preparar o banco de dados \"%1\"."));
     // Every committed statement is on disk before the call returns.
