@@ -277,6 +277,15 @@ QVariant Database::valor(const QString& sql, const QVariantList& valores)
     return q.next() ? q.value(0) : QVariant();
 }
 
+qint64 Database::insere(const QString& sql, const QVariantList& valores)
+{
+    const QString retorno = m_dialeto->retornaIdSql();
+    if (retorno.isEmpty())
+        return executa(sql, valores).lastInsertId().toLongLong();
+    QSqlQuery q = executa(sql + retorno, valores);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 bool Database::existe(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery q = executa(sql, valores);

@@ -72,6 +72,9 @@ public:
     QVariant valor(const QString& sql, const QVariantList& valores = {});
     // True when the statement returns at least one row.
     bool existe(const QString& sql, const QVariantList& valores = {});
+    // Runs an "insert into ... values (...)" and gives the new row's id, read
+    // with the statement itself where the engine can (no second trip to a server).
+    qint64 insere(const QString& sql, const QVariantList& valores);
 
     // The engine's check of the whole open database: empty when sound,
     // otherwise a Portuguese text naming the path with the engine's findings

@@ -95,6 +95,9 @@ public:
     // database as it stood at one moment (empty where a read transaction
     // already keeps one snapshot, as SQLite's does).
     virtual QString instantaneoSql() const { return QString(); }
+    // Clause that makes an insert return the new row's id (empty where the
+    // driver knows it without asking the engine again).
+    virtual QString retornaIdSql() const { return QString(); }
     // True for an engine reached over the network (the database is not a file).
     virtual bool servidor() const { return false; }
     // `caminho` as it may be shown or written to a log: never with a password.
@@ -187,6 +190,7 @@ public:
     {
         return QStringLiteral("set transaction isolation level repeatable read, read only");
     }
+    QString retornaIdSql() const override { return QStringLiteral(" returning id"); }
 };
 
 // The dialect for a database path: PostgreSQL for a postgresql:// address,

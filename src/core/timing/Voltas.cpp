@@ -37,10 +37,8 @@ PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria,
     if (inscricao == 0) {
         PassagemGravada p;
         p.tipo = SemPiloto;
-        p.id = db.executa(QStringLiteral("insert into tempos (data, tipo, transponder) values (?, ?, ?)"),
-                          {instante, int(SemPiloto), transponder})
-                   .lastInsertId()
-                   .toLongLong();
+        p.id = db.insere(QStringLiteral("insert into tempos (data, tipo, transponder) values (?, ?, ?)"),
+                         {instante, int(SemPiloto), transponder});
         return p;
     }
     // A passing older than the car's newest one (resent after the link was
@@ -60,11 +58,9 @@ PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria,
     const qint64 tempo = qMin<qint64>(MilissegundosEntre(desde, instante), std::numeric_limits<qint32>::max());
     p.tipo = tempo < bateria.tempoMinimo ? AbaixoDoMinimo : VoltaContada;
     // Lap 1 stands in until the laps are numbered again just below.
-    p.id = db.executa(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
-                                     "values (?, ?, 1, ?, ?)"),
-                      {instante, inscricao, tempo, p.tipo})
-               .lastInsertId()
-               .toLongLong();
+    p.id = db.insere(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+                                    "values (?, ?, 1, ?, ?)"),
+                     {instante, inscricao, tempo, p.tipo});
     CorrigeVoltas(db, bateria, inscricao);
     QSqlQuery q = db.executa(QStringLiteral("select volta, tempo from tempos where id=?"), {p.id});
     if (q.next()) {
@@ -90,9 +86,7 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
 
     if (p.inscricao == 0) {
         p.tipo = SemPiloto;
-        p.id = db.executa(QStringLiteral("insert into tempos (data, tipo) values (?, ?)"), {instante, int(SemPiloto)})
-                   .lastInsertId()
-                   .toLongLong();
+        p.id = db.insere(QStringLiteral("insert into tempos (data, tipo) values (?, ?)"), {instante, int(SemPiloto)});
         t.confirma();
         return p;
     }
@@ -128,11 +122,9 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
     // The column holds 32 bits; no real lap comes near 24 days.
     p.tempo = qMin<qint64>(p.tempo, std::numeric_limits<qint32>::max());
 
-    p.id = db.executa(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
-                                     "values (?, ?, ?, ?, ?)"),
-                      {instante, p.inscricao, p.volta, p.tempo, p.tipo})
-               .lastInsertId()
-               .toLongLong();
+    p.id = db.insere(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+                                    "values (?, ?, ?, ?, ?)"),
+                     {instante, p.inscricao, p.volta, p.tempo, p.tipo});
     t.confirma();
     return p;
 }
