@@ -36,6 +36,30 @@ QPen caneta(const QColor& cor, double largura, Qt::PenStyle estilo = Qt::SolidLi
     return p;
 }
 
+// The line of car `i` in `chart`, named and coloured; the caller adds its points.
+QLineSeries* linhaDoCarro(QChart* chart, const SerieCarro& c, int i)
+{
+    auto* s = new QLineSeries(chart);
+    s->setName(nomeCarro(c));
+    s->setPen(caneta(TFrmGraficos::Cor(i), 2));
+    s->setPointsVisible(true);
+    chart->addSeries(s);
+    return s;
+}
+
+// The lap axis shared by both charts: whole laps, about 20 ticks at most.
+QValueAxis* eixoVoltas(QChart* chart, qint64 voltas)
+{
+    auto* x = new QValueAxis(chart);
+    x->setTitleText(QStringLiteral("Volta"));
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setRange(1, double(qMax<qint64>(2, voltas)));
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(1);
+    x->setTickInterval(qMax(1.0, std::ceil(double(voltas) / 20.0)));
+    return x;
+}
+
 } // namespace
 
 std::function<QString()>& TFrmGraficos::ganchoArquivo()
@@ -99,23 +123,12 @@ void TFrmGraficos::montaVoltas()
     m_seriesVoltas.clear();
     for (int i = 0; i < m_graficos.carros.size(); ++i) {
         const SerieCarro& c = m_graficos.carros.at(i);
-        auto* s = new QLineSeries(chart);
-        s->setName(nomeCarro(c));
-        s->setPen(caneta(Cor(i), 2));
-        s->setPointsVisible(true);
+        QLineSeries* s = linhaDoCarro(chart, c, i);
         for (int v = 0; v < c.posicoes.size(); ++v)
             if (c.posicoes.at(v) > 0)
                 s->append(v + 1, double(c.posicoes.at(v)));
-        chart->addSeries(s);
         m_seriesVoltas.append(s);
     }
-    auto* x = new QValueAxis(chart);
-    x->setTitleText(QStringLiteral("Volta"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setRange(1, double(qMax<qint64>(2, m_graficos.voltas)));
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(1);
-    x->setTickInterval(qMax(1.0, std::ceil(double(m_graficos.voltas) / 20.0)));
     auto* y = new QValueAxis(chart);
     y->setTitleText(QStringLiteral("Posição"));
     y->setLabelFormat(QStringLiteral("%d"));
@@ -124,17 +137,7 @@ void TFrmGraficos::montaVoltas()
     y->setTickType(QValueAxis::TicksDynamic);
     y->setTickAnchor(1);
     y->setTickInterval(1);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* s : std::as_const(m_seriesVoltas)) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    chart->legend()->setAlignment(Qt::AlignRight);
-    QChart* antigo = m_voltasView->chart();
-    m_voltasView->setChart(chart);
-    delete antigo;
-    ligaDestaque(chart, m_seriesVoltas);
+    instala(m_voltasView, chart, eixoVoltas(chart, m_graficos.voltas), y, m_seriesVoltas);
 }
 
 void TFrmGraficos::montaTempos()
@@ -145,10 +148,7 @@ void TFrmGraficos::montaTempos()
     double maior = 0, menor = 0;
     for (int i = 0; i < m_graficos.carros.size(); ++i) {
         const SerieCarro& c = m_graficos.carros.at(i);
-        auto* s = new QLineSeries(chart);
-        s->setName(nomeCarro(c));
-        s->setPen(caneta(Cor(i), 2));
-        s->setPointsVisible(true);
+        QLineSeries* s = linhaDoCarro(chart, c, i);
         for (int v = 0; v < c.tempos.size(); ++v) {
             if (c.tempos.at(v) <= 0)
                 continue;
@@ -157,7 +157,6 @@ void TFrmGraficos::montaTempos()
             maior = qMax(maior, segundos);
             menor = menor == 0 ? segundos : qMin(menor, segundos);
         }
-        chart->addSeries(s);
         m_seriesTempos.append(s);
     }
     const double ultima = double(qMax<qint64>(2, m_graficos.voltas));
@@ -177,18 +176,17 @@ void TFrmGraficos::montaTempos()
     m_minimo = linha(m_graficos.tempoMinimo, QStringLiteral("Volta mínima"), Qt::red);
     m_melhor = linha(m_graficos.melhorVolta, QStringLiteral("Melhor volta"), Qt::blue);
 
-    auto* x = new QValueAxis(chart);
-    x->setTitleText(QStringLiteral("Volta"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setRange(1, ultima);
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(1);
-    x->setTickInterval(qMax(1.0, std::ceil(double(m_graficos.voltas) / 20.0)));
     auto* y = new QValueAxis(chart);
     y->setTitleText(QStringLiteral("Tempo (s)"));
     y->setLabelFormat(QStringLiteral("%.1f"));
     const double margem = qMax(0.5, (maior - menor) * 0.05);
     y->setRange(qMax(0.0, menor - margem), maior + margem);
+    instala(m_temposView, chart, eixoVoltas(chart, m_graficos.voltas), y, m_seriesTempos);
+}
+
+void TFrmGraficos::instala(QChartView* view, QChart* chart, QValueAxis* x, QValueAxis* y,
+                           const QVector<QLineSeries*>& carros)
+{
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     const auto series = chart->series();
@@ -197,10 +195,10 @@ void TFrmGraficos::montaTempos()
         s->attachAxis(y);
     }
     chart->legend()->setAlignment(Qt::AlignRight);
-    QChart* antigo = m_temposView->chart();
-    m_temposView->setChart(chart);
+    QChart* antigo = view->chart();
+    view->setChart(chart);
     delete antigo;
-    ligaDestaque(chart, m_seriesTempos);
+    ligaDestaque(chart, carros);
 }
 
 void TFrmGraficos::ligaDestaque(QChart* chart, const QVector<QLineSeries*>& series)

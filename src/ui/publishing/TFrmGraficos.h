@@ -16,6 +16,7 @@ class QChart;
 class QChartView;
 class QPagedPaintDevice;
 class QLineSeries;
+class QValueAxis;
 class QTabWidget;
 class QPushButton;
 
@@ -58,6 +59,9 @@ private:
     void montaVoltas();
     void montaTempos();
     void ligaDestaque(QChart* chart, const QVector<QLineSeries*>& series);
+    // Puts the axes on every line of `chart`, shows it in `view` (the chart
+    // shown before is deleted) and lets the cars' lines be highlighted.
+    void instala(QChartView* view, QChart* chart, QValueAxis* x, QValueAxis* y, const QVector<QLineSeries*>& carros);
 
     GraficosCorrida m_graficos;
     QTabWidget* m_abas;
