@@ -187,9 +187,9 @@ QVector<Resultado> mede(const QString& banco, int amostras)
         Resultado& r = resultados[b];
         for (int i = 0; i < amostras; ++i, ++amostra) {
             const double piso = cronometra([&] {
-                dm.db.executa(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
-                                             "values (?, ?, ?, ?, ?)"),
-                              {1.0 + amostra, alheia, 1, 60000, 0});
+                dm.db.insere(QStringLiteral("insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+                                            "values (?, ?, ?, ?, ?)"),
+                             {1.0 + amostra, alheia, 1, 60000, 0});
             });
             // The other workstation records a car, then this one another.
             GravaPassagem(outra, bateria, QString::number((amostra + 11) % kInscricoes + 1), Agora());

@@ -165,6 +165,7 @@ void Database::reabre() { abre(m_caminho, m_senha); }
 void Database::fecha()
 {
     m_transacoes = 0;
+    esquecePreparadas();
     if (QSqlDatabase::contains(m_nomeConexao)) {
         QSqlDatabase db = conexao();
         if (db.isOpen())
@@ -214,23 +215,44 @@ DbError Database::ErroCaractere(const QString& texto, qsizetype posicao, const Q
     return DbError(QStringLiteral("%1 contém %2 depois de \"%3\". O texto não foi gravado.").arg(onde, qual, antes));
 }
 
-QSqlQuery Database::executa(const QString& sql, const QVariantList& valores)
+namespace {
+
+void verificaValores(const QVariantList& valores)
 {
-    if (!aberto())
-        throw DbError(QStringLiteral("A conexão com o banco de dados está fechada."));
     for (const QVariant& v : valores) {
         if (v.typeId() != QMetaType::QString)
             continue;
         const QString t = v.toString();
-        const qsizetype i = CaractereProibido(t);
+        const qsizetype i = Database::CaractereProibido(t);
         if (i >= 0)
-            throw ErroCaractere(t, i);
+            throw Database::ErroCaractere(t, i);
     }
+}
+
+// Releases the rows of a kept statement when its reader is done (or throws):
+// a SQLite statement left mid-way would hold the file for reading.
+struct Termina {
+    QSqlQuery& q;
+    ~Termina() { q.finish(); }
+};
+
+} // namespace
+
+QSqlQuery Database::executa(const QString& sql, const QVariantList& valores)
+{
+    if (!aberto())
+        throw DbError(QStringLiteral("A conexão com o banco de dados está fechada."));
+    verificaValores(valores);
     QSqlQuery q(conexao());
     q.setForwardOnly(true);
     // A statement without values runs as it is: a server prepares only
     // queries and changes of rows, never the definition of a table or view.
     if (valores.isEmpty()) {
+        // A kept statement may describe a table this one changes.
+        const QString inicio = sql.trimmed().left(6).toLower();
+        if (inicio == QLatin1String("alter ") || inicio == QLatin1String("drop t") ||
+            inicio == QLatin1String("drop v") || inicio == QLatin1String("create"))
+            esquecePreparadas();
         if (!q.exec(sql))
             throw DbError(textoErro(q.lastError()));
         return q;
@@ -271,24 +293,80 @@ QString Database::VerificaArquivo(const QString& caminho, const QString& senha)
     return problema;
 }
 
+QSqlQuery& Database::preparada(const QString& sql, const QVariantList& valores)
+{
+    if (!aberto())
+        throw DbError(QStringLiteral("A conexão com o banco de dados está fechada."));
+    verificaValores(valores);
+    auto it = m_preparadas.find(sql);
+    if (it == m_preparadas.end()) {
+        // Statements built with a varying number of values are many; a few
+        // dozen cover the ones run over and over.
+        if (m_preparadas.size() >= 64)
+            esquecePreparadas();
+        QSqlQuery q(conexao());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw erro(q.lastError(), m_caminho);
+        it = m_preparadas.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery& q = it->second;
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores.at(i));
+    if (!q.exec()) {
+        const DbError e = erro(q.lastError(), m_caminho);
+        // Prepared again next time (the table may have changed under it).
+        m_preparadas.erase(it);
+        throw e;
+    }
+    return q;
+}
+
+void Database::paraCada(const QString& sql, const QVariantList& valores,
+                        const std::function<void(const QSqlQuery&)>& linha)
+{
+    if (valores.isEmpty()) {
+        QSqlQuery q = executa(sql);
+        while (q.next())
+            linha(q);
+        return;
+    }
+    QSqlQuery& q = preparada(sql, valores);
+    Termina t{q};
+    while (q.next())
+        linha(q);
+}
+
 QVariant Database::valor(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery q = executa(sql, valores);
+    if (valores.isEmpty()) {
+        QSqlQuery q = executa(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QSqlQuery& q = preparada(sql, valores);
+    Termina t{q};
     return q.next() ? q.value(0) : QVariant();
 }
 
 qint64 Database::insere(const QString& sql, const QVariantList& valores)
 {
     const QString retorno = m_dialeto->retornaIdSql();
-    if (retorno.isEmpty())
-        return executa(sql, valores).lastInsertId().toLongLong();
-    QSqlQuery q = executa(sql + retorno, valores);
+    if (retorno.isEmpty()) {
+        QSqlQuery& q = preparada(sql, valores);
+        Termina t{q};
+        return q.lastInsertId().toLongLong();
+    }
+    QSqlQuery& q = preparada(sql + retorno, valores);
+    Termina t{q};
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 bool Database::existe(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery q = executa(sql, valores);
+    if (valores.isEmpty())
+        return executa(sql).next();
+    QSqlQuery& q = preparada(sql, valores);
+    Termina t{q};
     return q.next();
 }
 

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <stdexcept>
 
 // An error of the data layer. `texto` says what happened in Portuguese (for
@@ -75,6 +77,9 @@ public:
     // Runs an "insert into ... values (...)" and gives the new row's id, read
     // with the statement itself where the engine can (no second trip to a server).
     qint64 insere(const QString& sql, const QVariantList& valores);
+    // Calls `linha` for each row of the statement, in order. `linha` must not
+    // run this same statement text again.
+    void paraCada(const QString& sql, const QVariantList& valores, const std::function<void(const QSqlQuery&)>& linha);
 
     // The engine's check of the whole open database: empty when sound,
     // otherwise a Portuguese text naming the path with the engine's findings
@@ -112,12 +117,20 @@ private:
     // with the path, the engine's text as detail; others as the engine says.
     DbError erro(const QSqlError& e, const QString& caminho) const;
     void verificaEsquema(QSqlDatabase& db, const Dialeto& dialeto, const QString& caminho) const;
+    // Runs `sql` (with at least one value) through a statement kept prepared
+    // on this connection. valor, existe, insere and paraCada read their rows
+    // at once, so they go through here: a server then answers in one trip
+    // instead of three (prepare, run, release), and SQLite skips compiling the
+    // statement again. The caller reads the rows and calls finish().
+    QSqlQuery& preparada(const QString& sql, const QVariantList& valores);
+    void esquecePreparadas() { m_preparadas.clear(); }
 
     QString m_nomeConexao;
     QString m_caminho;
     QString m_senha;
     std::unique_ptr<Dialeto> m_dialeto;
     int m_transacoes = 0;
+    std::unordered_map<QString, QSqlQuery> m_preparadas;
     friend class Transacao;
 };
 

@@ -30,19 +30,20 @@ std::optional<Bateria> LeBateria(Database& db, qint64 id)
 {
     if (id <= 0)
         return std::nullopt;
-    QSqlQuery q = db.executa(QStringLiteral("select id, descricao, inicio, duracaotempo, duracaovoltas, tamanhopista, "
-                                            "tempominimo from baterias where id=?"),
-                             {id});
-    if (!q.next())
-        return std::nullopt;
-    Bateria b;
-    b.id = q.value(0).toLongLong();
-    b.descricao = q.value(1).toString();
-    if (!q.value(2).isNull())
-        b.inicio = q.value(2).toDouble();
-    b.duracaoTempo = q.value(3).toDouble();
-    b.duracaoVoltas = q.value(4).toDouble();
-    b.tamanhoPista = q.value(5).toDouble();
-    b.tempoMinimo = qint32(q.value(6).toLongLong());
-    return b;
+    std::optional<Bateria> lida;
+    db.paraCada(QStringLiteral("select id, descricao, inicio, duracaotempo, duracaovoltas, tamanhopista, "
+                               "tempominimo from baterias where id=?"),
+                {id}, [&](const QSqlQuery& q) {
+                    Bateria b;
+                    b.id = q.value(0).toLongLong();
+                    b.descricao = q.value(1).toString();
+                    if (!q.value(2).isNull())
+                        b.inicio = q.value(2).toDouble();
+                    b.duracaoTempo = q.value(3).toDouble();
+                    b.duracaoVoltas = q.value(4).toDouble();
+                    b.tamanhoPista = q.value(5).toDouble();
+                    b.tempoMinimo = qint32(q.value(6).toLongLong());
+                    lida = b;
+                });
+    return lida;
 }

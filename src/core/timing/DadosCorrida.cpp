@@ -28,16 +28,15 @@ DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
     if (m_semRegistro == db.caminho())
         return m;
     try {
-        QSqlQuery q = db.executa(QStringLiteral("select (select coalesce(max(id), 0) from tempos), "
-                                                "(select coalesce(max(id), 0) from alteracoes), "
-                                                "(select count(*) from pilotosbateria where idbateria=?)"),
-                                 {bateria});
-        if (q.next()) {
-            m.ultimoTempo = q.value(0).toLongLong();
-            m.ultimaAlteracao = q.value(1).toLongLong();
-            m.inscricoes = q.value(2).toLongLong();
-            m.valida = true;
-        }
+        db.paraCada(QStringLiteral("select (select coalesce(max(id), 0) from tempos), "
+                                   "(select coalesce(max(id), 0) from alteracoes), "
+                                   "(select count(*) from pilotosbateria where idbateria=?)"),
+                    {bateria}, [&](const QSqlQuery& q) {
+                        m.ultimoTempo = q.value(0).toLongLong();
+                        m.ultimaAlteracao = q.value(1).toLongLong();
+                        m.inscricoes = q.value(2).toLongLong();
+                        m.valida = true;
+                    });
     } catch (const DbError&) {
         // A database from before the change record: every load reads everything.
         m_semRegistro = db.caminho();
@@ -226,9 +225,8 @@ bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)
             for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
                 valores << it.key();
         }
-        QSqlQuery q = db.executa(sql + QStringLiteral(" order by id"), valores);
-        while (q.next())
-            novas.append(LePassagemHistorico(q));
+        db.paraCada(sql + QStringLiteral(" order by id"), valores,
+                    [&](const QSqlQuery& q) { novas.append(LePassagemHistorico(q)); });
     }
     for (const PassagemHistorico& p : std::as_const(novas)) {
         if (p.idBateria != bateria.id)

@@ -81,7 +81,7 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
     if (p.inscricao != 0) {
         const QString trava = db.dialeto().travaLinhaSql(QStringLiteral("pilotosbateria"));
         if (!trava.isEmpty())
-            db.executa(trava, {p.inscricao});
+            db.existe(trava, {p.inscricao});
     }
 
     if (p.inscricao == 0) {
@@ -95,24 +95,20 @@ PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, q
     // shares that number with the counted row before it; the lap is timed
     // from the counted row, as CorrigeVoltas times it, so a correction never
     // changes the time of a lap that was recorded right.
-    QSqlQuery anterior = db.executa(
-        QStringLiteral("select volta, data from tempos where idpilotobateria=? "
-                       "and volta=(select max(volta) from tempos where idpilotobateria=?) "
-                       "order by case when tipo=2 then 1 else 0 end, data desc, id desc limit 1"),
-        {p.inscricao, p.inscricao});
+    // An inscription added after the start has no row at all: its first
+    // passing is its lap 0, timed from the start (0 for a heat that was never
+    // started).
     qint64 voltaAnterior = 0;
-    if (anterior.next()) {
-        voltaAnterior = anterior.value(0).toLongLong();
-        p.volta = voltaAnterior + 1;
-        p.tempo = MilissegundosEntre(anterior.value(1).toDouble(), instante);
-    } else {
-        // An inscription added after the start has no row at all: its first
-        // passing is its lap 0, timed from the start (0 for a heat that was
-        // never started).
-        p.volta = 0;
-        p.tempo = bateria.inicio ? MilissegundosEntre(*bateria.inicio, instante) : 0;
-    }
-    anterior = QSqlQuery();
+    p.volta = 0;
+    p.tempo = bateria.inicio ? MilissegundosEntre(*bateria.inicio, instante) : 0;
+    db.paraCada(QStringLiteral("select volta, data from tempos where idpilotobateria=? "
+                               "and volta=(select max(volta) from tempos where idpilotobateria=?) "
+                               "order by case when tipo=2 then 1 else 0 end, data desc, id desc limit 1"),
+                {p.inscricao, p.inscricao}, [&](const QSqlQuery& anterior) {
+                    voltaAnterior = anterior.value(0).toLongLong();
+                    p.volta = voltaAnterior + 1;
+                    p.tempo = MilissegundosEntre(anterior.value(1).toDouble(), instante);
+                });
 
     p.tipo = VoltaContada;
     if (p.tempo < bateria.tempoMinimo) {
