@@ -38,8 +38,7 @@ void ContextoCorrida::Carregar()
 
 EstadoVoltasAdicionais ContextoCorrida::voltasAdicionais()
 {
-    return VerVoltasAdicionais(*m_db, bateriaOuErro(), classificacao().voltasLider(), classificacao().idLider(),
-                               m_voltasAdicionais);
+    return m_dados.voltasAdicionais(*m_db, bateriaOuErro(), m_voltasAdicionais);
 }
 
 ContextoCorrida::Situacao ContextoCorrida::SituacaoEm(DataHora instante)
@@ -69,24 +68,31 @@ void ContextoCorrida::aposPassagem(const QString& numero, bool tempoEsgotado)
 
 PassagemGravada ContextoCorrida::Grava(const QString& numero, DataHora instante)
 {
-    const PassagemGravada p = GravaPassagem(*m_db, bateriaOuErro(), numero, instante);
+    return Grava(numero, instante, bateriaOuErro());
+}
+
+PassagemGravada ContextoCorrida::Grava(const QString& numero, DataHora instante, const Bateria& bateria)
+{
+    const PassagemGravada p = GravaPassagem(*m_db, bateria, numero, instante);
     Q_EMIT passagemGravada(p);
     return p;
 }
 
 ContextoCorrida::Registro ContextoCorrida::RegistraPassagem(const QString& numero, DataHora instante,
                                                             std::optional<Situacao> situacao,
-                                                            const std::function<void()>& recarrega)
+                                                            const std::function<void(const Bateria&)>& recarrega)
 {
     const QString n = numero.trimmed();
     const Situacao s = situacao ? *situacao : SituacaoEm(instante);
     if (!n.isEmpty() && concluiuAProva(n, s.provaConcluida))
         return Registro::Recusado;
-    Grava(n, instante);
+    // The heat is read once for the write and the reload after it.
+    const Bateria b = bateriaOuErro();
+    Grava(n, instante, b);
     if (recarrega)
-        recarrega();
+        recarrega(b);
     else
-        Carregar();
+        m_dados.Carregar(*m_db, b);
     aposPassagem(n, s.tempoEsgotado);
     return Registro::Gravado;
 }

@@ -78,12 +78,15 @@ public:
     // empty gives a passing without driver) at `instante`. `situacao` is the
     // state the caller shows to its operator; without it the state is read
     // now. `recarrega` reloads after the write (the caller's own reload,
-    // which also brings its panels up to date); without it Carregar.
+    // which also brings its panels up to date), given the heat as read for
+    // the write; without it Carregar.
     Registro RegistraPassagem(const QString& numero, DataHora instante,
                               std::optional<Situacao> situacao = std::nullopt,
-                              const std::function<void()>& recarrega = {});
+                              const std::function<void(const Bateria&)>& recarrega = {});
     // Writes one passing, nothing else (no reload). Throws DbError.
     PassagemGravada Grava(const QString& numero, DataHora instante);
+    // The same into `bateria`, the heat as just read.
+    PassagemGravada Grava(const QString& numero, DataHora instante, const Bateria& bateria);
 
     // The refusal rule of RegistraPassagem: the race is over and this car's
     // laps already reach the leader's.

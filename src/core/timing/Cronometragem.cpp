@@ -179,16 +179,18 @@ bool Cronometragem::Encerrar()
 
 void Cronometragem::Carregar()
 {
-    const Bateria b = bateriaOuErro();
+    Carregar(bateriaOuErro());
+}
+
+void Cronometragem::Carregar(const Bateria& b)
+{
     Database& db = m_contexto->db();
     dados().Carregar(db, b);
     // A server tells when another workstation commits: read it at once.
     connect(&dados(), &DadosCorrida::outraEstacao, this, &Cronometragem::notificado, Qt::UniqueConnection);
     const LinhaClassificacao* atual = classificacao().atual();
     m_paineis.voltas = TextoContador(atual ? atual->voltas : 0);
-    const EstadoVoltasAdicionais va =
-        VerVoltasAdicionais(db, b, classificacao().voltasLider(), classificacao().idLider(),
-                            m_contexto->voltasAdicionaisAtivas());
+    const EstadoVoltasAdicionais va = dados().voltasAdicionais(db, b, m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     Q_EMIT paineisMudaram();
@@ -233,9 +235,9 @@ Cronometragem::Lancamento Cronometragem::Lancar(const QString& numero, DataHora 
     if (n.isEmpty())
         return Lancamento::Vazio;
     const ContextoCorrida::Situacao situacao{m_paineis.provaConcluida, m_paineis.tempoEsgotado};
-    const ContextoCorrida::Registro r = m_contexto->RegistraPassagem(n, agora, situacao, [this] {
+    const ContextoCorrida::Registro r = m_contexto->RegistraPassagem(n, agora, situacao, [this](const Bateria& b) {
         ++m_gravadas;
-        Carregar();
+        Carregar(b);
     });
     if (r == ContextoCorrida::Registro::Recusado) {
         Mensagens::informacao(QStringLiteral("Este piloto já concluiu a prova!"));

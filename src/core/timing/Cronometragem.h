@@ -71,6 +71,8 @@ public:
 
     // Standings, history, laps panel and additional-laps panel.
     void Carregar();
+    // The same for `bateria`, the heat as just read.
+    void Carregar(const Bateria& bateria);
     // Race clock tick; does nothing while timing is inactive.
     void TickRelogio(DataHora agora);
     // Reloads at once when another workstation changed the heat since the

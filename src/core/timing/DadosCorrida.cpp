@@ -44,6 +44,36 @@ DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
     return m;
 }
 
+DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas)
+{
+    Marca m;
+    QString condicao = QStringLiteral("t.id>?");
+    QVariantList valores{bateria, m_ultimoId};
+    if (!m_lacunas.isEmpty()) {
+        condicao += QStringLiteral(" or t.id in (") + QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') +
+                    QStringLiteral(")");
+        for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
+            valores << it.key();
+    }
+    // One statement, so the mark and the rows describe the same moment. Only
+    // asked after a load that read the mark, so the change record is there.
+    db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
+                               "(select (select coalesce(max(id), 0) from tempos) as m_tempo, "
+                               "(select coalesce(max(id), 0) from alteracoes) as m_alteracao, "
+                               "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m "
+                               "left join ctempos t on ") +
+                    condicao + QStringLiteral(" order by t.id"),
+                valores, [&](const QSqlQuery& q) {
+                    m.ultimoTempo = q.value(0).toLongLong();
+                    m.ultimaAlteracao = q.value(1).toLongLong();
+                    m.inscricoes = q.value(2).toLongLong();
+                    m.valida = true;
+                    if (!q.isNull(QStringLiteral("id")))
+                        novas.append(LePassagemHistorico(q));
+                });
+    return m;
+}
+
 bool DadosCorrida::desatualizado(Database& db, qint64 bateria)
 {
     if (!m_valido || m_caminho != db.caminho() || m_bateria != bateria)
@@ -77,16 +107,17 @@ void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
 {
     escuta(db);
     m_historico.setDatabase(&db);
-    const Marca marca = leMarca(db, bateria.id);
     const bool mesmaBateria = m_valido && m_caminho == db.caminho() && m_bateria == bateria.id &&
                               m_inicio == bateria.inicio && m_tamanhoPista == bateria.tamanhoPista;
+    QVector<PassagemHistorico> novas;
+    const Marca marca = mesmaBateria && m_marca.valida ? leNovidades(db, bateria.id, novas) : leMarca(db, bateria.id);
     if (mesmaBateria && marca.valida && m_marca.valida && marca.ultimaAlteracao == m_marca.ultimaAlteracao &&
         marca.inscricoes == m_marca.inscricoes) {
-        if (marca.ultimoTempo == m_marca.ultimoTempo && m_lacunas.isEmpty()) {
+        if (novas.isEmpty() && marca.ultimoTempo == m_marca.ultimoTempo && m_lacunas.isEmpty()) {
             ++m_parciais; // nothing changed at all
             return;
         }
-        if (acrescentaNovas(db, bateria)) {
+        if (acrescentaNovas(novas, bateria)) {
             m_marca = marca;
             ++m_parciais;
             return;
@@ -202,6 +233,7 @@ bool DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
     for (qint64 id : std::as_const(ausentes))
         m_lacunas.insert(id, agora);
     m_caminho = db.caminho();
+    m_primeiraAposFim.reset();
     m_bateria = bateria.id;
     m_inicio = bateria.inicio;
     m_tamanhoPista = bateria.tamanhoPista;
@@ -210,24 +242,11 @@ bool DadosCorrida::recarregaTudo(Database& db, const Bateria& bateria)
     return estavel;
 }
 
-bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)
+bool DadosCorrida::acrescentaNovas(const QVector<PassagemHistorico>& novas, const Bateria& bateria)
 {
     // Too many holes is no longer a few late commits: read everything.
     if (m_lacunas.size() > 100)
         return false;
-    QVector<PassagemHistorico> novas;
-    {
-        QString sql = QStringLiteral("select * from ctempos where id>?");
-        QVariantList valores{m_ultimoId};
-        if (!m_lacunas.isEmpty()) {
-            sql += QStringLiteral(" or id in (") + QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') +
-                   QStringLiteral(")");
-            for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
-                valores << it.key();
-        }
-        db.paraCada(sql + QStringLiteral(" order by id"), valores,
-                    [&](const QSqlQuery& q) { novas.append(LePassagemHistorico(q)); });
-    }
     for (const PassagemHistorico& p : std::as_const(novas)) {
         if (p.idBateria != bateria.id)
             continue;
@@ -255,6 +274,11 @@ bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)
     auto& linhas = m_classificacao.linhasParaAlterar();
     for (const PassagemHistorico& p : std::as_const(novas)) {
         m_ultimoId = qMax(m_ultimoId, p.id);
+        // A passing placed before the leader's first lap after the end (a
+        // late one from a decoder) may change that lap: it is looked for again.
+        if (m_primeiraAposFim && p.idPilotoBateria == m_primeiraAposFim->inscricao &&
+            p.volta.toLongLong() <= m_primeiraAposFim->volta.toLongLong())
+            m_primeiraAposFim.reset();
         if (p.idBateria == bateria.id) {
             LinhaClassificacao& l = linhas[m_classificacao.linhaDaInscricao(p.idPilotoBateria)];
             l.voltas = qMax(l.voltas, p.volta.toLongLong());
@@ -274,4 +298,21 @@ bool DadosCorrida::acrescentaNovas(Database& db, const Bateria& bateria)
         m_classificacao.reordena(bateria.tamanhoPista);
     m_historico.acrescenta(doHistorico);
     return true;
+}
+
+EstadoVoltasAdicionais DadosCorrida::voltasAdicionais(Database& db, const Bateria& bateria, bool voltasAdicionaisAtivas)
+{
+    const qint64 lider = m_classificacao.idLider();
+    return VoltasAdicionaisDe(bateria, m_classificacao.voltasLider(), lider, voltasAdicionaisAtivas, [&] {
+        const DataHora fim = bateria.fimProgramado();
+        if (m_primeiraAposFim && m_primeiraAposFim->inscricao == lider && m_primeiraAposFim->fim == fim)
+            return m_primeiraAposFim->volta;
+        const QVariant volta = PrimeiraVoltaAposFim(db, bateria, lider);
+        // None yet is asked again next time; once found it stays, since a
+        // later passing can only come after it (corrections and removals
+        // make the next load read everything, which forgets it).
+        if (!volta.isNull())
+            m_primeiraAposFim = PrimeiraAposFim{lider, fim, volta};
+        return volta;
+    });
 }

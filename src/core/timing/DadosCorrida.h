@@ -18,6 +18,7 @@
 #include "core/timing/Bateria.h"
 #include "core/timing/Classificacao.h"
 #include "core/timing/Historico.h"
+#include "core/timing/RelogioCorrida.h"
 
 #include <QHash>
 #include <QObject>
@@ -40,6 +41,10 @@ public:
     // (new passings, corrections, inscriptions; from any workstation). One
     // small query; cheap enough for every tick of a clock.
     bool desatualizado(Database& db, qint64 bateria);
+    // The additional-laps counter for the standings as last loaded. The
+    // leader's first lap after the end, once found, is kept until the leader,
+    // the end or anything already read changes.
+    EstadoVoltasAdicionais voltasAdicionais(Database& db, const Bateria& bateria, bool voltasAdicionaisAtivas);
     // On a server, listens for the other workstations' changes on `db`;
     // outraEstacao is emitted as soon as one commits.
     void escuta(Database& db);
@@ -65,8 +70,11 @@ private:
         qint64 inscricoes = 0;
     };
     Marca leMarca(Database& db, qint64 bateria);
+    // The mark and the passings newer than the last one read (and the holes),
+    // in one statement.
+    Marca leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas);
     bool recarregaTudo(Database& db, const Bateria& bateria);
-    bool acrescentaNovas(Database& db, const Bateria& bateria);
+    bool acrescentaNovas(const QVector<PassagemHistorico>& novas, const Bateria& bateria);
 
     Classificacao m_classificacao;
     Historico m_historico;
@@ -83,5 +91,12 @@ private:
     QString m_semRegistro;        // database without a change record: always read in full
     QPointer<QObject> m_escutado; // the driver whose notifications are connected
     int m_completas = 0;
+    // The leader's first lap after the end, for (leader, end) as found.
+    struct PrimeiraAposFim {
+        qint64 inscricao = 0;
+        DataHora fim = 0;
+        QVariant volta;
+    };
+    std::optional<PrimeiraAposFim> m_primeiraAposFim;
     int m_parciais = 0;
 };

@@ -52,8 +52,7 @@ void Espectador::Carregar(const Bateria& bateria)
     dados().Carregar(db, bateria);
     const Classificacao& c = classificacao();
     m_paineis.voltas = TextoContador(c.atual() ? c.atual()->voltas : 0);
-    const EstadoVoltasAdicionais va =
-        VerVoltasAdicionais(db, bateria, c.voltasLider(), c.idLider(), m_contexto->voltasAdicionaisAtivas());
+    const EstadoVoltasAdicionais va = dados().voltasAdicionais(db, bateria, m_contexto->voltasAdicionaisAtivas());
     m_paineis.adicionais = va.texto;
     m_paineis.provaConcluida = va.provaConcluida;
     // The fastest lap of the heat; among cars sharing it, the one lowest in

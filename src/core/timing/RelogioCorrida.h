@@ -5,6 +5,9 @@
 
 #include "core/timing/Bateria.h"
 
+#include <QVariant>
+#include <functional>
+
 class Database;
 
 struct EstadoRelogio {
@@ -31,3 +34,12 @@ struct EstadoVoltasAdicionais {
 // additional laps. `voltasLider` is the leader's lap count.
 EstadoVoltasAdicionais VerVoltasAdicionais(Database& db, const Bateria& bateria, qint64 voltasLider,
                                            qint64 inscricaoLider, bool voltasAdicionaisAtivas);
+// The same counter, with the leader's first lap after the end given by
+// `primeiraVoltaAposFim` (asked only when the count is running; a null
+// QVariant when there is none yet).
+EstadoVoltasAdicionais VoltasAdicionaisDe(const Bateria& bateria, qint64 voltasLider, qint64 inscricaoLider,
+                                          bool voltasAdicionaisAtivas,
+                                          const std::function<QVariant()>& primeiraVoltaAposFim);
+// The first counted lap the car `inscricao` completed at or after the
+// scheduled end of the heat; a null QVariant when there is none.
+QVariant PrimeiraVoltaAposFim(Database& db, const Bateria& bateria, qint64 inscricao);
