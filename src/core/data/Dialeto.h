@@ -98,6 +98,12 @@ public:
     // Clause that makes an insert return the new row's id (empty where the
     // driver knows it without asking the engine again).
     virtual QString retornaIdSql() const { return QString(); }
+    // A statement that records a passing in one step on the engine, or empty
+    // where the program does it statement by statement (see GravaPassagem).
+    // Values: heat, inscription (0: the one of the race number), race number,
+    // instant, the heat's start (null before it), minimum lap time. One row:
+    // id, inscription, lap, lap time, kind.
+    virtual QString gravaPassagemSql() const { return QString(); }
     // True for an engine reached over the network (the database is not a file).
     virtual bool servidor() const { return false; }
     // `caminho` as it may be shown or written to a log: never with a password.
@@ -170,7 +176,9 @@ public:
     QString agora() const override;
     QString dobraCaixa(const QString& expressao) const override;
     QStringList esquema() const override;
-    int versaoEsquema() const override { return DialetoSqlite().versaoEsquema(); }
+    // 3: the passing recorded by the server in one step (trevolk_passagem).
+    int versaoEsquema() const override { return 3; }
+    QStringList atualizacao(QSqlDatabase& db, int versao) const override;
     QString leVersaoSql() const override;
     QString gravaVersaoSql(int versao) const override;
     bool reconhece(const QString& caminho) const override;
@@ -191,6 +199,10 @@ public:
         return QStringLiteral("set transaction isolation level repeatable read, read only");
     }
     QString retornaIdSql() const override { return QStringLiteral(" returning id"); }
+    QString gravaPassagemSql() const override
+    {
+        return QStringLiteral("select * from trevolk_passagem(?, ?, ?, ?, ?, ?)");
+    }
 };
 
 // The dialect for a database path: PostgreSQL for a postgresql:// address,

@@ -122,6 +122,77 @@ QString DialetoPostgres::sequenciaSql(const QString& tabela) const
         .arg(tabela);
 }
 
+namespace {
+
+// A passing recorded in one trip to the server, as the program records it
+// statement by statement on a file (GravaPassagemDaInscricao): the car's row
+// locked, its highest lap read, the next lap (or, sooner than the minimum
+// after it, the same lap, not counted) written. Run on its own it commits
+// with the insert. The lap time is MilissegundosEntre: whole milliseconds of
+// the day-count difference, with the same 0.005 ms tolerance.
+QString funcaoPassagem()
+{
+    return QStringLiteral(
+        "create or replace function trevolk_passagem(p_bateria bigint, p_inscricao bigint, p_numero text, "
+        "p_instante double precision, p_inicio double precision, p_tempominimo bigint) "
+        "returns table (r_id bigint, r_inscricao bigint, r_volta bigint, r_tempo bigint, r_tipo bigint) "
+        "language plpgsql as $$ "
+        "declare "
+        "v_inscricao bigint := nullif(p_inscricao, 0); "
+        "v_volta bigint; "
+        "v_data double precision; "
+        "v_anterior bigint := 0; "
+        "v_tempo double precision; "
+        "v_tipo bigint := 0; "
+        "v_id bigint; "
+        "begin "
+        "if v_inscricao is null and coalesce(p_numero, '') <> '' then "
+        "select pb.id into v_inscricao from pilotosbateria pb "
+        "where lower(cast(pb.numero as text) collate \"und-x-icu\") = "
+        "lower(cast(p_numero as text) collate \"und-x-icu\") and pb.idbateria = p_bateria "
+        "order by pb.id limit 1; "
+        "end if; "
+        "if v_inscricao is null then "
+        "insert into tempos (data, tipo) values (p_instante, 1) returning tempos.id into v_id; "
+        "return query select v_id, 0::bigint, null::bigint, null::bigint, 1::bigint; "
+        "return; "
+        "end if; "
+        "perform 1 from pilotosbateria pb where pb.id = v_inscricao for update; "
+        "select t.volta, t.data into v_volta, v_data from tempos t where t.idpilotobateria = v_inscricao "
+        "and t.volta = (select max(t2.volta) from tempos t2 where t2.idpilotobateria = v_inscricao) "
+        "order by case when t.tipo = 2 then 1 else 0 end, t.data desc, t.id desc limit 1; "
+        "if found then "
+        "v_anterior := v_volta; "
+        "v_volta := v_volta + 1; "
+        "v_tempo := trunc(abs(p_instante - v_data) * 86400000.0 + 0.005); "
+        "else "
+        "v_volta := 0; "
+        "v_tempo := case when p_inicio is null then 0 "
+        "else trunc(abs(p_instante - p_inicio) * 86400000.0 + 0.005) end; "
+        "end if; "
+        "if v_tempo < p_tempominimo then "
+        "v_tipo := 2; "
+        "v_volta := v_anterior; "
+        "end if; "
+        // The column holds 32 bits; no real lap comes near 24 days.
+        "v_tempo := least(v_tempo, 2147483647); "
+        "insert into tempos (data, idpilotobateria, volta, tempo, tipo) "
+        "values (p_instante, v_inscricao, v_volta, v_tempo::bigint, v_tipo) returning tempos.id into v_id; "
+        "return query select v_id, v_inscricao, v_volta, v_tempo::bigint, v_tipo; "
+        "end $$");
+}
+
+} // namespace
+
+QStringList DialetoPostgres::atualizacao(QSqlDatabase& db, int versao) const
+{
+    Q_UNUSED(db);
+    QStringList passos;
+    if (versao < 3)
+        passos << funcaoPassagem();
+    return passos;
+}
+
 // The tables and views are the SQLite ones with the engine's own types and
 // functions: an identity key for the autoincrement key, double precision for
 // real, and the age from the birth date's day count with the server's age().
@@ -181,5 +252,6 @@ QStringList DialetoPostgres::esquema() const
     for (const auto& g : gatilhos)
         sql << QStringLiteral("create trigger %1 after %2 on %3 for each row execute function trevolk_alteracao()")
                    .arg(QLatin1String(g.nome), QLatin1String(g.quando), QLatin1String(g.tabela));
+    sql << funcaoPassagem();
     return sql;
 }

@@ -46,32 +46,48 @@ DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
 
 DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas)
 {
+    // The new rows come a page at a time: a statement whose rows are few by
+    // its own text gets one plan a server keeps, instead of planning every
+    // run again for "newer than the last id", which costs more than the read.
+    constexpr int kPagina = 20;
     Marca m;
-    QString condicao = QStringLiteral("t.id>?");
-    QVariantList valores{bateria, m_ultimoId};
-    if (!m_lacunas.isEmpty()) {
-        condicao += QStringLiteral(" or t.id in (") + QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') +
-                    QStringLiteral(")");
-        for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
-            valores << it.key();
+    qint64 desde = m_ultimoId;
+    bool comLacunas = !m_lacunas.isEmpty();
+    for (;;) {
+        QString condicao = QStringLiteral("c.id>?");
+        QVariantList valores{bateria, desde};
+        if (comLacunas) {
+            condicao += QStringLiteral(" or c.id in (") +
+                        QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
+            for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
+                valores << it.key();
+        }
+        int lidas = 0;
+        // One statement, so the mark and the rows describe the same moment.
+        // Only asked after a load that read the mark, so the change record
+        // is there.
+        db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
+                                   "(select (select coalesce(max(id), 0) from tempos) as m_tempo, "
+                                   "(select coalesce(max(id), 0) from alteracoes) as m_alteracao, "
+                                   "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m "
+                                   "left join (select c.* from ctempos c where ") +
+                        condicao + QStringLiteral(" order by c.id limit %1) t on 1=1 order by t.id").arg(kPagina),
+                    valores, [&](const QSqlQuery& q) {
+                        m.ultimoTempo = q.value(0).toLongLong();
+                        m.ultimaAlteracao = q.value(1).toLongLong();
+                        m.inscricoes = q.value(2).toLongLong();
+                        m.valida = true;
+                        if (!q.isNull(QStringLiteral("id"))) {
+                            novas.append(LePassagemHistorico(q));
+                            ++lidas;
+                        }
+                    });
+        if (lidas < kPagina || !m.valida)
+            return m;
+        // The holes are all below the last id: the next pages only go on.
+        desde = novas.last().id;
+        comLacunas = false;
     }
-    // One statement, so the mark and the rows describe the same moment. Only
-    // asked after a load that read the mark, so the change record is there.
-    db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
-                               "(select (select coalesce(max(id), 0) from tempos) as m_tempo, "
-                               "(select coalesce(max(id), 0) from alteracoes) as m_alteracao, "
-                               "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m "
-                               "left join ctempos t on ") +
-                    condicao + QStringLiteral(" order by t.id"),
-                valores, [&](const QSqlQuery& q) {
-                    m.ultimoTempo = q.value(0).toLongLong();
-                    m.ultimaAlteracao = q.value(1).toLongLong();
-                    m.inscricoes = q.value(2).toLongLong();
-                    m.valida = true;
-                    if (!q.isNull(QStringLiteral("id")))
-                        novas.append(LePassagemHistorico(q));
-                });
-    return m;
 }
 
 bool DadosCorrida::desatualizado(Database& db, qint64 bateria)

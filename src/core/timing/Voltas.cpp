@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <limits>
+#include <optional>
 
 qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
 {
@@ -17,9 +18,41 @@ qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
         .toLongLong();
 }
 
+namespace {
+
+// The passing recorded by the engine in one statement (a server: one trip,
+// committed with the insert), when it has one.
+std::optional<PassagemGravada> gravaNoMotor(Database& db, const Bateria& bateria, qint64 inscricao,
+                                            const QString& numero, DataHora instante)
+{
+    const QString sql = db.dialeto().gravaPassagemSql();
+    if (sql.isEmpty())
+        return std::nullopt;
+    const QVariant inicio = bateria.inicio ? QVariant(*bateria.inicio) : QVariant(QMetaType::fromType<double>());
+    std::optional<PassagemGravada> gravada;
+    db.paraCada(sql, {bateria.id, inscricao, numero, instante, inicio, qint64(bateria.tempoMinimo)},
+                [&](const QSqlQuery& q) {
+                    PassagemGravada p;
+                    p.id = q.value(0).toLongLong();
+                    p.inscricao = q.value(1).toLongLong();
+                    p.volta = q.value(2).toLongLong();
+                    p.tempo = q.value(3).toLongLong();
+                    p.tipo = q.value(4).toInt();
+                    gravada = p;
+                });
+    if (!gravada)
+        throw DbError(QStringLiteral("A passagem não foi gravada."));
+    return gravada;
+}
+
+} // namespace
+
 PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante)
 {
     const QString n = numero.trimmed();
+    if (!n.isEmpty())
+        if (const auto p = gravaNoMotor(db, bateria, 0, n, instante))
+            return *p;
     return GravaPassagemDaInscricao(db, bateria, n.isEmpty() ? 0 : InscricaoDoNumero(db, bateria.id, n), instante);
 }
 
@@ -72,6 +105,9 @@ PassagemGravada GravaPassagemDoTransponder(Database& db, const Bateria& bateria,
 
 PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, qint64 inscricao, DataHora instante)
 {
+    if (inscricao != 0)
+        if (const auto gravada = gravaNoMotor(db, bateria, inscricao, QString(), instante))
+            return *gravada;
     PassagemGravada p;
     p.inscricao = inscricao;
     // The car's last lap is read and the next one written as one step, so
