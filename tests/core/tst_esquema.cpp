@@ -121,6 +121,29 @@ private Q_SLOTS:
         QCOMPARE(q.record().fieldName(3), QStringLiteral("nivel"));
     }
 
+    // Statements kept prepared on the connection follow a table that gains a
+    // column, and one that failed runs again.
+    void preparadasSeguemOEsquemaEAsFalhas()
+    {
+        const qint64 marca = m_db->insere("insert into marcas (descricao) values (?)", {QStringLiteral("Tony")});
+        auto campos = [&] {
+            int n = 0;
+            m_db->paraCada("select * from marcas where id=?", {marca}, [&](const QSqlQuery& q) { n = q.record().count(); });
+            return n;
+        };
+        const int antes = campos();
+        QVERIFY(antes > 0);
+        m_db->executa("alter table marcas add column extra integer");
+        QCOMPARE(campos(), antes + 1);
+
+        const QString veiculo = "insert into veiculos (idmarca, descricao) values (?, ?)";
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db->insere(veiculo, {marca + 1000, QStringLiteral("Kart")}));
+        const qint64 id = m_db->insere(veiculo, {marca, QStringLiteral("Kart")});
+        QCOMPARE(m_db->valor("select descricao from veiculos where id=?", {id}).toString(), QStringLiteral("Kart"));
+        // A kept statement refuses control characters as every statement does.
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db->valor("select id from marcas where descricao=?", {QStringLiteral("a\x01")}));
+    }
+
     void exclusoesEmCascata_data()
     {
         QTest::addColumn<QString>("exclusao");

@@ -10,6 +10,7 @@
 #include "core/maintenance/ExecucaoBackup.h"
 #include "core/shell/Sessao.h"
 #include "core/timing/DadosCorrida.h"
+#include "core/timing/Voltas.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -208,6 +209,30 @@ private Q_SLOTS:
         QVERIFY(p.waitForFinished(30000));
         QVERIFY(p.exitCode() != 0);
         QVERIFY(p.readAllStandardError().contains("já contém tabelas"));
+        BancoDeTeste::apagaPostgres(endereco);
+    }
+
+    // A server database of version 2 gains the one-step passing when a
+    // workstation of this version opens it.
+    void bancoDaVersao2GanhaAPassagemNoServidor()
+    {
+        const QString endereco = BancoDeTeste::novoPostgres();
+        Database::criaBanco(endereco);
+        {
+            Database db("antiga");
+            db.abre(endereco);
+            db.executa("drop function trevolk_passagem");
+            db.executa(db.dialeto().gravaVersaoSql(2));
+        }
+        {
+            Database db("atualizada");
+            db.abre(endereco);
+            QCOMPARE(db.valor(db.dialeto().leVersaoSql()).toInt(), 3);
+            // A race number nobody has is a passing without driver.
+            const auto p = GravaPassagem(db, Bateria{}, QStringLiteral("99"), 46000.5);
+            QCOMPARE(p.tipo, int(SemPiloto));
+            QCOMPARE(db.valor("select tipo from tempos where id=?", {p.id}).toInt(), int(SemPiloto));
+        }
         BancoDeTeste::apagaPostgres(endereco);
     }
 
