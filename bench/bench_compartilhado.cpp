@@ -3,7 +3,8 @@
 // 100 000 passings, and for every sample another connection commits a
 // passing into the same heat before the measured step:
 //
-//   floor     one bare durable insert of a tempos row on the same engine
+//   floor     one bare durable insert of a tempos row on the same engine, on
+//             its own (committed with it), through a kept statement
 //   passing   "Lançar" end to end (the insert, the reload that also folds in
 //             the other workstation's passing, the texts the grids paint)
 //   tick      a spectator-display tick that finds the other's new passing
