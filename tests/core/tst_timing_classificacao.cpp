@@ -267,6 +267,42 @@ private Q_SLOTS:
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
     }
 
+    // Many passings at once (more than one read's page), and passings whose
+    // ids were skipped by a later one (as a server's late commits leave
+    // them): each is counted once, without reading everything.
+    void muitasNovasDeUmaVezELacunas()
+    {
+        CorridaTeste c;
+        const qint64 a = c.inscreve("Ana", "7", 1);
+        const qint64 b = c.inscreve("Bia", "8", 2);
+        c.iniciaEmT0();
+        Cronometragem cr(c.ctx);
+        cr.Exibe();
+        const int completas = cr.dados().recargasCompletas();
+        Database outra(QStringLiteral("outra-estacao"));
+        outra.abre(c.amb.pasta.banco());
+        const QString volta = "insert into tempos (id, data, idpilotobateria, volta, tempo, tipo) values (?, ?, ?, ?, 60000, 0)";
+        qint64 id = outra.valor("select max(id) from tempos").toLongLong();
+        int voltas = 0;
+        for (; voltas < 45; ++voltas)
+            outra.executa(volta, {++id, c.em(60000 * (voltas + 1)), a, voltas + 1});
+        cr.Carregar();
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+
+        // 25 ids skipped, then filled: more holes than one page holds.
+        const qint64 pulados = id;
+        id += 25;
+        outra.executa(volta, {++id, c.em(60000), b, 1});
+        cr.Carregar();
+        for (int i = 1; i <= 25; ++i)
+            outra.executa(volta, {pulados + i, c.em(60000 * (voltas + i)), a, voltas + i});
+        outra.executa(volta, {++id, c.em(120000), b, 2});
+        cr.Carregar();
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+        QCOMPARE(cr.classificacao().linha(0).voltas, 70);
+        QCOMPARE(cr.dados().recargasCompletas(), completas);
+    }
+
     void selecaoFicaNoMesmoCarro()
     {
         CorridaTeste c;

@@ -52,15 +52,15 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
     constexpr int kPagina = 20;
     Marca m;
     qint64 desde = m_ultimoId;
-    bool comLacunas = !m_lacunas.isEmpty();
+    QList<qint64> lacunas = m_lacunas.keys();
     for (;;) {
         QString condicao = QStringLiteral("c.id>?");
         QVariantList valores{bateria, desde};
-        if (comLacunas) {
-            condicao += QStringLiteral(" or c.id in (") +
-                        QStringList(m_lacunas.size(), QStringLiteral("?")).join(',') + QStringLiteral(")");
-            for (auto it = m_lacunas.cbegin(); it != m_lacunas.cend(); ++it)
-                valores << it.key();
+        if (!lacunas.isEmpty()) {
+            condicao += QStringLiteral(" or c.id in (") + QStringList(lacunas.size(), QStringLiteral("?")).join(',') +
+                        QStringLiteral(")");
+            for (qint64 id : std::as_const(lacunas))
+                valores << id;
         }
         int lidas = 0;
         // One statement, so the mark and the rows describe the same moment.
@@ -84,9 +84,13 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
                     });
         if (lidas < kPagina || !m.valida)
             return m;
-        // The holes are all below the last id: the next pages only go on.
-        desde = novas.last().id;
-        comLacunas = false;
+        // The next page goes on after the newest row read, and asks again
+        // only for the holes (all below the last id read before) not read
+        // yet: no row is read twice.
+        for (qsizetype i = novas.size() - lidas; i < novas.size(); ++i) {
+            lacunas.removeOne(novas.at(i).id);
+            desde = qMax(desde, novas.at(i).id);
+        }
     }
 }
 
