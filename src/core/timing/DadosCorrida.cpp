@@ -15,6 +15,15 @@ bool voltaContada(const PassagemHistorico& p)
     return !p.tipo.isNull() && p.tipo.toLongLong() == 0 && p.volta.toLongLong() > 0;
 }
 
+// The change mark as one row (m_tempo, m_alteracao, m_inscricoes) named m;
+// its one value is the heat.
+QString sqlMarca()
+{
+    return QStringLiteral("(select (select coalesce(max(id), 0) from tempos) as m_tempo, "
+                          "(select coalesce(max(id), 0) from alteracoes) as m_alteracao, "
+                          "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m");
+}
+
 } // namespace
 
 DadosCorrida::DadosCorrida(QObject* parent)
@@ -28,10 +37,7 @@ DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
     if (m_semRegistro == db.caminho())
         return m;
     try {
-        db.paraCada(QStringLiteral("select (select coalesce(max(id), 0) from tempos), "
-                                   "(select coalesce(max(id), 0) from alteracoes), "
-                                   "(select count(*) from pilotosbateria where idbateria=?)"),
-                    {bateria}, [&](const QSqlQuery& q) {
+        db.paraCada(QStringLiteral("select * from ") + sqlMarca(), {bateria}, [&](const QSqlQuery& q) {
                         m.ultimoTempo = q.value(0).toLongLong();
                         m.ultimaAlteracao = q.value(1).toLongLong();
                         m.inscricoes = q.value(2).toLongLong();
@@ -66,11 +72,8 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
         // One statement, so the mark and the rows describe the same moment.
         // Only asked after a load that read the mark, so the change record
         // is there.
-        db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
-                                   "(select (select coalesce(max(id), 0) from tempos) as m_tempo, "
-                                   "(select coalesce(max(id), 0) from alteracoes) as m_alteracao, "
-                                   "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m "
-                                   "left join (select c.* from ctempos c where ") +
+        db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from ") + sqlMarca() +
+                        QStringLiteral(" left join (select c.* from ctempos c where ") +
                         condicao + QStringLiteral(" order by c.id limit %1) t on 1=1 order by t.id").arg(kPagina),
                     valores, [&](const QSqlQuery& q) {
                         m.ultimoTempo = q.value(0).toLongLong();
