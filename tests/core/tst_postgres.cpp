@@ -212,8 +212,9 @@ private Q_SLOTS:
         BancoDeTeste::apagaPostgres(endereco);
     }
 
-    // A server database of version 2 gains the one-step passing when a
-    // workstation of this version opens it.
+    // A server database of version 2 gains the one-step passing (and the
+    // passing read with what changed) when a workstation of this version
+    // opens it.
     void bancoDaVersao2GanhaAPassagemNoServidor()
     {
         const QString endereco = BancoDeTeste::novoPostgres();
@@ -221,13 +222,15 @@ private Q_SLOTS:
         {
             Database db("antiga");
             db.abre(endereco);
+            db.executa("drop function trevolk_lancamento");
             db.executa("drop function trevolk_passagem");
             db.executa(db.dialeto().gravaVersaoSql(2));
         }
         {
             Database db("atualizada");
             db.abre(endereco);
-            QCOMPARE(db.valor(db.dialeto().leVersaoSql()).toInt(), 3);
+            QCOMPARE(db.valor(db.dialeto().leVersaoSql()).toInt(), db.dialeto().versaoEsquema());
+            QVERIFY(db.existe("select 1 from pg_proc where proname=?", {"trevolk_lancamento"}));
             // A race number nobody has is a passing without driver.
             const auto p = GravaPassagem(db, Bateria{}, QStringLiteral("99"), 46000.5);
             QCOMPARE(p.tipo, int(SemPiloto));

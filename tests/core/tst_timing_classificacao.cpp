@@ -303,6 +303,54 @@ private Q_SLOTS:
         QCOMPARE(cr.dados().recargasCompletas(), completas);
     }
 
+    // A typed passing brings in what another workstation did since the
+    // last load (more than one page, and a late id), goes to the car that
+    // has the number now (renumbered elsewhere meanwhile), and with its heat
+    // removed elsewhere is refused with nothing written.
+    void lancarTrazOQueOutraEstacaoFez()
+    {
+        CorridaTeste c;
+        const qint64 a = c.inscreve("Ana", "7", 1);
+        const qint64 b = c.inscreve("Bia", "8", 2);
+        const qint64 d = c.inscreve("Duda", "9", 3);
+        c.iniciaEmT0();
+        Cronometragem cr(c.ctx);
+        cr.Exibe();
+        const int completas = cr.dados().recargasCompletas();
+        Database outra(QStringLiteral("outra-estacao"));
+        outra.abre(c.amb.pasta.banco());
+        const QString volta = "insert into tempos (id, data, idpilotobateria, volta, tempo, tipo) values (?, ?, ?, ?, 60000, 0)";
+        qint64 id = outra.valor("select max(id) from tempos").toLongLong();
+        for (int v = 1; v <= 25; ++v)
+            outra.executa(volta, {++id, c.em(60000 * v), a, v});
+        const qint64 tarde = ++id; // committed after the later ones
+        outra.executa(volta, {++id, c.em(60000), d, 1});
+        if (const QString contador = outra.dialeto().sequenciaSql("tempos"); !contador.isEmpty())
+            outra.executa(contador);
+        QCOMPARE(cr.Lancar("8", c.em(61000)), Cronometragem::Lancamento::Lancado);
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+        outra.executa(volta, {tarde, c.em(120000), d, 2});
+        QCOMPARE(cr.Lancar("8", c.em(122000)), Cronometragem::Lancamento::Lancado);
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+        QCOMPARE(cr.dados().recargasCompletas(), completas);
+        QCOMPARE(cr.historico().quantidade(), 3 + 25 + 2 + 2);
+
+        outra.executa("update pilotosbateria set numero=? where id=?", {"80", b});
+        outra.executa("update pilotosbateria set numero=? where id=?", {"8", d});
+        cr.Lancar("8", c.em(180000));
+        QCOMPARE(c.valor("select idpilotobateria from tempos where id=(select max(id) from tempos)").toLongLong(), d);
+        QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
+
+        outra.executa("delete from baterias where id=?", {c.bateria}); // its passings go with it
+        try {
+            cr.Lancar("7", c.em(240000));
+            QFAIL("a passing of a removed heat was accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.mensagem(), QStringLiteral("Nenhuma bateria selecionada."));
+        }
+        QCOMPARE(c.valor("select count(*) from tempos").toLongLong(), 0);
+    }
+
     void selecaoFicaNoMesmoCarro()
     {
         CorridaTeste c;

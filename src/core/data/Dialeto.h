@@ -104,6 +104,14 @@ public:
     // instant, the heat's start (null before it), minimum lap time. One row:
     // id, inscription, lap, lap time, kind.
     virtual QString gravaPassagemSql() const { return QString(); }
+    // A statement that records a typed passing and reads what changed since,
+    // in one step on the engine, or empty where the program does the two apart
+    // (see DadosCorrida::Lanca). Values: heat, the inscription the number is
+    // taken for (0: none), race number, instant, the last passing id read, the
+    // ids still awaited as "1,2,3". Rows: g_* the passing written, b_* the
+    // heat, m_* the change mark, then a page of rows of ctempos; none when
+    // the heat is not there.
+    virtual QString lancamentoSql() const { return QString(); }
     // True for an engine reached over the network (the database is not a file).
     virtual bool servidor() const { return false; }
     // `caminho` as it may be shown or written to a log: never with a password.
@@ -176,8 +184,9 @@ public:
     QString agora() const override;
     QString dobraCaixa(const QString& expressao) const override;
     QStringList esquema() const override;
-    // 3: the passing recorded by the server in one step (trevolk_passagem).
-    int versaoEsquema() const override { return 3; }
+    // 3: the passing recorded by the server in one step (trevolk_passagem);
+    // 4: a typed passing and the read after it in one step (trevolk_lancamento).
+    int versaoEsquema() const override { return 4; }
     QStringList atualizacao(QSqlDatabase& db, int versao) const override;
     QString leVersaoSql() const override;
     QString gravaVersaoSql(int versao) const override;
@@ -202,6 +211,10 @@ public:
     QString gravaPassagemSql() const override
     {
         return QStringLiteral("select * from trevolk_passagem(?, ?, ?, ?, ?, ?)");
+    }
+    QString lancamentoSql() const override
+    {
+        return QStringLiteral("select * from trevolk_lancamento(?, ?, ?, ?, ?, ?)");
     }
 };
 

@@ -182,6 +182,64 @@ QString funcaoPassagem()
         "end $$");
 }
 
+// A typed passing and what the workstation reads after it, in one trip: the
+// heat's row (read before the write, which times the lap from it), the
+// passing written by trevolk_passagem, then the change mark and the first
+// page of passings newer than p_desde or among the ids p_lacunas (a list
+// "1,2,3") as they stand with the new one, all in the row shape the
+// workstation reads apart on SQLite. No row when the heat is not there. The
+// newer ids and the awaited ones are two reads, each on the key: as one
+// condition ("newer or awaited") the plan kept for the function walks the
+// whole table.
+// p_dica is the inscription the workstation takes the number for; it is used
+// only when it still has that number in that heat, else the number is looked
+// up as trevolk_passagem does.
+QString funcaoLancamento()
+{
+    return QStringLiteral(
+        "create or replace function trevolk_lancamento(p_bateria bigint, p_dica bigint, p_numero text, "
+        "p_instante double precision, p_desde bigint, p_lacunas text) "
+        "returns table (g_id bigint, g_inscricao bigint, g_volta bigint, g_tempo bigint, g_tipo bigint, "
+        "b_descricao text, b_inicio double precision, b_duracaotempo double precision, "
+        "b_duracaovoltas double precision, b_tamanhopista double precision, b_tempominimo bigint, "
+        "m_tempo bigint, m_alteracao bigint, m_inscricoes bigint, "
+        "id bigint, data double precision, idpilotobateria bigint, volta bigint, tempo bigint, tipo bigint, "
+        "transponder bigint, idbateria bigint, numero text, piloto text, descricaotipo text) "
+        "language plpgsql as $$ "
+        "#variable_conflict use_column\n"
+        "declare "
+        "b record; "
+        "g record; "
+        "v_inscricao bigint; "
+        "begin "
+        "select bt.descricao, bt.inicio, bt.duracaotempo, bt.duracaovoltas, bt.tamanhopista, bt.tempominimo "
+        "into b from baterias bt where bt.id = p_bateria; "
+        "if not found then "
+        "return; "
+        "end if; "
+        "if p_dica > 0 then "
+        "select pb.id into v_inscricao from pilotosbateria pb where pb.id = p_dica and pb.idbateria = p_bateria "
+        "and lower(cast(pb.numero as text) collate \"und-x-icu\") = "
+        "lower(cast(p_numero as text) collate \"und-x-icu\"); "
+        "end if; "
+        "select * into g from trevolk_passagem(p_bateria, coalesce(v_inscricao, 0), p_numero, p_instante, "
+        "b.inicio, coalesce(b.tempominimo, 0)::bigint); "
+        "return query select g.r_id, g.r_inscricao, g.r_volta, g.r_tempo, g.r_tipo, "
+        "b.descricao::text, b.inicio::double precision, b.duracaotempo::double precision, "
+        "b.duracaovoltas::double precision, b.tamanhopista::double precision, b.tempominimo::bigint, "
+        "m.m_tempo, m.m_alteracao, m.m_inscricoes, "
+        "t.id, t.data, t.idpilotobateria, t.volta, t.tempo, t.tipo, t.transponder, t.idbateria, "
+        "t.numero::text, t.piloto::text, t.descricaotipo::text "
+        "from (select (select coalesce(max(x.id), 0) from tempos x) as m_tempo, "
+        "(select coalesce(max(a.id), 0) from alteracoes a) as m_alteracao, "
+        "(select count(*) from pilotosbateria pb where pb.idbateria = p_bateria) as m_inscricoes) m "
+        "left join (select u.* from ((select c.* from ctempos c where c.id > p_desde order by c.id limit 20) "
+        "union all (select c.* from ctempos c where c.id = any(string_to_array(p_lacunas, ',')::bigint[]) "
+        "and c.id <= p_desde)) u order by u.id limit 20) t on true "
+        "order by t.id; "
+        "end $$");
+}
+
 } // namespace
 
 QStringList DialetoPostgres::atualizacao(QSqlDatabase& db, int versao) const
@@ -190,6 +248,8 @@ QStringList DialetoPostgres::atualizacao(QSqlDatabase& db, int versao) const
     QStringList passos;
     if (versao < 3)
         passos << funcaoPassagem();
+    if (versao < 4)
+        passos << funcaoLancamento();
     return passos;
 }
 
@@ -252,6 +312,6 @@ QStringList DialetoPostgres::esquema() const
     for (const auto& g : gatilhos)
         sql << QStringLiteral("create trigger %1 after %2 on %3 for each row execute function trevolk_alteracao()")
                    .arg(QLatin1String(g.nome), QLatin1String(g.quando), QLatin1String(g.tabela));
-    sql << funcaoPassagem();
+    sql << funcaoPassagem() << funcaoLancamento();
     return sql;
 }

@@ -100,7 +100,16 @@ QVariant Classificacao::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return texto(index.row(), index.column());
+        switch (index.column()) {
+        case Piloto:
+            return m_linhas.at(index.row()).piloto;
+        case Numero:
+            return m_linhas.at(index.row()).numero;
+        case Categoria:
+            return m_linhas.at(index.row()).categoria;
+        default:
+            return textoGuardado(index.row(), index.column());
+        }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(colunas().at(index.column()).alinhamento);
     case EstiloRole:
@@ -189,6 +198,30 @@ QString Classificacao::texto(int linha, int coluna) const
     default:
         return {};
     }
+}
+
+const QString& Classificacao::textoGuardado(int linha, int coluna) const
+{
+    if (m_textos.size() != m_linhas.size())
+        m_textos.resize(m_linhas.size());
+    TextosLinha& t = m_textos[linha];
+    const LinhaClassificacao& l = m_linhas.at(linha);
+    if (!t.feitos || t.voltas != l.voltas || t.tempoTotal != l.tempoTotal || t.melhorTempo != l.melhorTempo ||
+        t.posicaoLargada != l.posicaoLargada || t.voltasLider != voltasLider() || t.tempoLider != tempoLider() ||
+        t.tamanhoPista != m_tamanhoPista) {
+        t.feitos = true;
+        t.voltas = l.voltas;
+        t.tempoTotal = l.tempoTotal;
+        t.melhorTempo = l.melhorTempo;
+        t.posicaoLargada = l.posicaoLargada;
+        t.voltasLider = voltasLider();
+        t.tempoLider = tempoLider();
+        t.tamanhoPista = m_tamanhoPista;
+        for (int c = 0; c < TotalColunas; ++c)
+            if (c != Piloto && c != Numero && c != Categoria)
+                t.textos[c] = texto(linha, c);
+    }
+    return t.textos[coluna];
 }
 
 Classificacao::Estilo Classificacao::estilo(int linha, int coluna) const

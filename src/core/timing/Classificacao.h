@@ -116,7 +116,21 @@ private:
     void calcula(double tamanhoPista);
     void aplica(QVector<LinhaClassificacao> linhas, double tamanhoPista, qint64 selecionada);
 
+    // The texts of a row's computed columns, made when the grid first asks
+    // for them and kept while the values they are made of stay the same: a
+    // passing changes the texts of one or a few rows, and the grid asks for
+    // every cell at each repaint.
+    struct TextosLinha {
+        bool feitos = false;
+        qint64 voltas = 0, tempoTotal = 0, melhorTempo = 0, posicaoLargada = 0;
+        qint64 voltasLider = 0, tempoLider = 0;
+        double tamanhoPista = 0;
+        QString textos[TotalColunas];
+    };
+    const QString& textoGuardado(int linha, int coluna) const;
+
     QVector<LinhaClassificacao> m_linhas;
+    mutable QVector<TextosLinha> m_textos;
     qint64 m_melhorTempoBateria = 0;
     double m_tamanhoPista = 0;
     int m_atual = -1;

@@ -86,9 +86,17 @@ ContextoCorrida::Registro ContextoCorrida::RegistraPassagem(const QString& numer
     const Situacao s = situacao ? *situacao : SituacaoEm(instante);
     if (!n.isEmpty() && concluiuAProva(n, s.provaConcluida))
         return Registro::Recusado;
-    // The heat is read once for the write and the reload after it.
-    const Bateria b = bateriaOuErro();
-    Grava(n, instante, b);
+    // On a server the heat's row, the write and the read of what changed
+    // come in one step; elsewhere the heat is read once for the write and
+    // the reload after it.
+    Bateria b;
+    if (auto lancada = n.isEmpty() ? std::nullopt : m_dados.Lanca(*m_db, m_bateria, n, instante)) {
+        b = lancada->bateria;
+        Q_EMIT passagemGravada(lancada->passagem);
+    } else {
+        b = bateriaOuErro();
+        Grava(n, instante, b);
+    }
     if (recarrega)
         recarrega(b);
     else

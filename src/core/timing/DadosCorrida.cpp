@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -50,38 +53,69 @@ DadosCorrida::Marca DadosCorrida::leMarca(Database& db, qint64 bateria)
     return m;
 }
 
-DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas)
+QList<qint64> DadosCorrida::lacunasOrdenadas() const
+{
+    QList<qint64> l = m_lacunas.keys();
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas,
+                                              std::optional<Pagina> lida)
 {
     // The new rows come a page at a time: a statement whose rows are few by
     // its own text gets one plan a server keeps, instead of planning every
     // run again for "newer than the last id", which costs more than the read.
+    // The server's trevolk_lancamento reads a first page of the same size.
     constexpr int kPagina = 20;
     Marca m;
     qint64 desde = m_ultimoId;
-    QList<qint64> lacunas = m_lacunas.keys();
+    QList<qint64> lacunas = lacunasOrdenadas();
+    if (lida && (lida->desde != desde || lida->lacunas != lacunas))
+        lida.reset();
     for (;;) {
-        QString condicao = QStringLiteral("c.id>?");
+        if (lida) {
+            m = lida->marca;
+            const int lidas = int(lida->novas.size());
+            novas += std::move(lida->novas);
+            lida.reset();
+            if (lidas < kPagina)
+                return m;
+            for (qsizetype i = novas.size() - lidas; i < novas.size(); ++i) {
+                lacunas.removeOne(novas.at(i).id);
+                desde = qMax(desde, novas.at(i).id);
+            }
+            continue;
+        }
+        // The newer ids and the awaited ones are two reads, each on the key:
+        // as one condition ("newer or awaited") a server walks the whole table.
+        QString pagina = QStringLiteral("select c.* from ctempos c where c.id>? order by c.id limit %1").arg(kPagina);
         QVariantList valores{bateria, desde};
         if (!lacunas.isEmpty()) {
-            condicao += QStringLiteral(" or c.id in (") + QStringList(lacunas.size(), QStringLiteral("?")).join(',') +
-                        QStringLiteral(")");
+            pagina = QStringLiteral("select u.* from (select * from (") + pagina +
+                     QStringLiteral(") n union all select c.* from ctempos c where c.id in (") +
+                     QStringList(lacunas.size(), QStringLiteral("?")).join(',') +
+                     QStringLiteral(") and c.id<=?) u order by u.id limit %1").arg(kPagina);
             for (qint64 id : std::as_const(lacunas))
                 valores << id;
+            valores << desde;
         }
         int lidas = 0;
+        std::optional<CamposPassagem> campos;
         // One statement, so the mark and the rows describe the same moment.
         // Only asked after a load that read the mark, so the change record
         // is there.
         db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from ") + sqlMarca() +
-                        QStringLiteral(" left join (select c.* from ctempos c where ") +
-                        condicao + QStringLiteral(" order by c.id limit %1) t on 1=1 order by t.id").arg(kPagina),
+                        QStringLiteral(" left join (") + pagina + QStringLiteral(") t on 1=1 order by t.id"),
                     valores, [&](const QSqlQuery& q) {
                         m.ultimoTempo = q.value(0).toLongLong();
                         m.ultimaAlteracao = q.value(1).toLongLong();
                         m.inscricoes = q.value(2).toLongLong();
                         m.valida = true;
-                        if (!q.isNull(QStringLiteral("id"))) {
-                            novas.append(LePassagemHistorico(q));
+                        if (!campos)
+                            campos.emplace(q.record());
+                        if (!q.isNull(campos->id)) {
+                            novas.append(LePassagemHistorico(q, *campos));
                             ++lidas;
                         }
                     });
@@ -95,6 +129,61 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
             desde = qMax(desde, novas.at(i).id);
         }
     }
+}
+
+std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 bateria, const QString& numero,
+                                                         DataHora instante)
+{
+    const QString sql = db.dialeto().lancamentoSql();
+    if (sql.isEmpty() || numero.isEmpty() || !m_valido || !m_marca.valida || m_caminho != db.caminho() ||
+        m_bateria != bateria)
+        return std::nullopt;
+    m_lida.reset();
+    // The car the standings show with this number (the first inscribed when
+    // two share it); the engine checks that it still has it.
+    qint64 dica = 0;
+    for (const LinhaClassificacao& l : m_classificacao.linhas())
+        if (QString::compare(l.numero, numero, Qt::CaseInsensitive) == 0 && (dica == 0 || l.idPilotoBateria < dica))
+            dica = l.idPilotoBateria;
+    Pagina pagina;
+    pagina.desde = m_ultimoId;
+    pagina.lacunas = lacunasOrdenadas();
+    QStringList lacunas;
+    for (qint64 id : std::as_const(pagina.lacunas))
+        lacunas << QString::number(id);
+    std::optional<Lancada> lancada;
+    std::optional<CamposPassagem> campos;
+    db.paraCada(sql, {bateria, dica, numero, instante, pagina.desde, lacunas.join(QLatin1Char(','))},
+                [&](const QSqlQuery& q) {
+                    if (!lancada) {
+                        Lancada l;
+                        l.passagem.id = q.value(0).toLongLong();
+                        l.passagem.inscricao = q.value(1).toLongLong();
+                        l.passagem.volta = q.value(2).toLongLong();
+                        l.passagem.tempo = q.value(3).toLongLong();
+                        l.passagem.tipo = q.value(4).toInt();
+                        l.bateria.id = bateria;
+                        l.bateria.descricao = q.value(5).toString();
+                        if (!q.isNull(6))
+                            l.bateria.inicio = q.value(6).toDouble();
+                        l.bateria.duracaoTempo = q.value(7).toDouble();
+                        l.bateria.duracaoVoltas = q.value(8).toDouble();
+                        l.bateria.tamanhoPista = q.value(9).toDouble();
+                        l.bateria.tempoMinimo = qint32(q.value(10).toLongLong());
+                        pagina.marca.ultimoTempo = q.value(11).toLongLong();
+                        pagina.marca.ultimaAlteracao = q.value(12).toLongLong();
+                        pagina.marca.inscricoes = q.value(13).toLongLong();
+                        pagina.marca.valida = true;
+                        lancada = l;
+                        campos.emplace(q.record());
+                    }
+                    if (!q.isNull(campos->id))
+                        pagina.novas.append(LePassagemHistorico(q, *campos));
+                });
+    if (!lancada)
+        throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
+    m_lida = std::move(pagina);
+    return lancada;
 }
 
 bool DadosCorrida::desatualizado(Database& db, qint64 bateria)
@@ -132,8 +221,10 @@ void DadosCorrida::Carregar(Database& db, const Bateria& bateria)
     m_historico.setDatabase(&db);
     const bool mesmaBateria = m_valido && m_caminho == db.caminho() && m_bateria == bateria.id &&
                               m_inicio == bateria.inicio && m_tamanhoPista == bateria.tamanhoPista;
+    std::optional<Pagina> lida = std::exchange(m_lida, std::nullopt);
     QVector<PassagemHistorico> novas;
-    const Marca marca = mesmaBateria && m_marca.valida ? leNovidades(db, bateria.id, novas) : leMarca(db, bateria.id);
+    const Marca marca = mesmaBateria && m_marca.valida ? leNovidades(db, bateria.id, novas, std::move(lida))
+                                                       : leMarca(db, bateria.id);
     if (mesmaBateria && marca.valida && m_marca.valida && marca.ultimaAlteracao == m_marca.ultimaAlteracao &&
         marca.inscricoes == m_marca.inscricoes) {
         if (novas.isEmpty() && marca.ultimoTempo == m_marca.ultimoTempo && m_lacunas.isEmpty()) {

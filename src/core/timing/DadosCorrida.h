@@ -19,10 +19,12 @@
 #include "core/timing/Classificacao.h"
 #include "core/timing/Historico.h"
 #include "core/timing/RelogioCorrida.h"
+#include "core/timing/Voltas.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class Database;
 
@@ -37,6 +39,18 @@ public:
     // Re-reads the standings and the history of the heat; the standings keep
     // their selected car. Throws DbError.
     void Carregar(Database& db, const Bateria& bateria);
+    // Records a typed passing of the heat last loaded and reads what changed
+    // since that load in the same step, where the engine does both in one
+    // statement. The heat's row comes with it; the next Carregar with that
+    // heat folds in what was read instead of asking again. Nothing (and
+    // nothing written) where it cannot: another engine, nothing loaded yet, a
+    // load of another heat. Throws DbError, "Nenhuma bateria selecionada."
+    // when the heat is no longer there.
+    struct Lancada {
+        PassagemGravada passagem;
+        Bateria bateria;
+    };
+    std::optional<Lancada> Lanca(Database& db, qint64 bateria, const QString& numero, DataHora instante);
     // True when the database holds something the last Carregar did not read
     // (new passings, corrections, inscriptions; from any workstation). One
     // small query; cheap enough for every tick of a clock.
@@ -70,9 +84,19 @@ private:
         qint64 inscricoes = 0;
     };
     Marca leMarca(Database& db, qint64 bateria);
+    // A first page of new passings already read (by Lanca), for the last id
+    // and the holes it was asked for.
+    struct Pagina {
+        qint64 desde = 0;
+        QList<qint64> lacunas;
+        Marca marca;
+        QVector<PassagemHistorico> novas;
+    };
+    QList<qint64> lacunasOrdenadas() const;
     // The mark and the passings newer than the last one read (and the holes),
-    // in one statement.
-    Marca leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas);
+    // in one statement a page; the first page is `lida` when it was asked for
+    // what is still the last id and holes.
+    Marca leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas, std::optional<Pagina> lida);
     bool recarregaTudo(Database& db, const Bateria& bateria);
     bool acrescentaNovas(const QVector<PassagemHistorico>& novas, const Bateria& bateria);
 
@@ -99,4 +123,5 @@ private:
     };
     std::optional<PrimeiraAposFim> m_primeiraAposFim;
     int m_parciais = 0;
+    std::optional<Pagina> m_lida; // read by Lanca, for the next Carregar
 };

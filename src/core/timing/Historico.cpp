@@ -15,22 +15,39 @@ constexpr int kDepois = 80;
 constexpr int kMaximoGuardado = 20000;
 } // namespace
 
+CamposPassagem::CamposPassagem(const QSqlRecord& r)
+    : id(r.indexOf(QLatin1String("id")))
+    , data(r.indexOf(QLatin1String("data")))
+    , idPilotoBateria(r.indexOf(QLatin1String("idpilotobateria")))
+    , idBateria(r.indexOf(QLatin1String("idbateria")))
+    , volta(r.indexOf(QLatin1String("volta")))
+    , tempo(r.indexOf(QLatin1String("tempo")))
+    , tipo(r.indexOf(QLatin1String("tipo")))
+    , numero(r.indexOf(QLatin1String("numero")))
+    , piloto(r.indexOf(QLatin1String("piloto")))
+    , descricaoTipo(r.indexOf(QLatin1String("descricaotipo")))
+{
+}
+
+PassagemHistorico LePassagemHistorico(const QSqlQuery& q, const CamposPassagem& c)
+{
+    PassagemHistorico p;
+    p.id = q.value(c.id).toLongLong();
+    p.data = q.value(c.data).toDouble();
+    p.idPilotoBateria = q.value(c.idPilotoBateria).toLongLong();
+    p.idBateria = q.value(c.idBateria).toLongLong();
+    p.volta = q.value(c.volta);
+    p.tempo = q.value(c.tempo);
+    p.tipo = q.value(c.tipo);
+    p.numero = q.value(c.numero).toString();
+    p.piloto = q.value(c.piloto).toString();
+    p.descricaoTipo = q.value(c.descricaoTipo).toString();
+    return p;
+}
+
 PassagemHistorico LePassagemHistorico(const QSqlQuery& q)
 {
-    const QSqlRecord r = q.record();
-    auto v = [&](const char* campo) { return q.value(r.indexOf(QLatin1String(campo))); };
-    PassagemHistorico p;
-    p.id = v("id").toLongLong();
-    p.data = v("data").toDouble();
-    p.idPilotoBateria = v("idpilotobateria").toLongLong();
-    p.idBateria = v("idbateria").toLongLong();
-    p.volta = v("volta");
-    p.tempo = v("tempo");
-    p.tipo = v("tipo");
-    p.numero = v("numero").toString();
-    p.piloto = v("piloto").toString();
-    p.descricaoTipo = v("descricaotipo").toString();
-    return p;
+    return LePassagemHistorico(q, CamposPassagem(q.record()));
 }
 
 const QVector<Historico::DefinicaoColuna>& Historico::colunas()
@@ -81,27 +98,29 @@ QVariant Historico::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(colunas().at(index.column()).alinhamento);
     if (role != Qt::DisplayRole && role != VermelhoRole)
         return {};
-    PassagemHistorico p;
+    const PassagemHistorico* p = nullptr;
     try {
-        p = passagem(index.row());
+        p = &guardada(index.row());
     } catch (const DbError&) {
         // A grid paints on its own; a failed read shows an empty row and is
         // tried again at the next paint.
         return {};
     }
     if (role == VermelhoRole)
-        return index.column() == Data && p.vermelha();
+        return index.column() == Data && p->vermelha();
     switch (index.column()) {
     case Ordem:
-        return QString::number(p.id);
+        return QString::number(p->id);
     case Data:
-        return TextoData(p.data);
+        if (p->textoData.isEmpty())
+            p->textoData = TextoData(p->data);
+        return p->textoData;
     case Numero:
-        return p.numero;
+        return p->numero;
     case Piloto:
-        return p.piloto;
+        return p->piloto;
     case Descricao:
-        return p.descricaoTipo;
+        return p->descricaoTipo;
     default:
         return {};
     }
@@ -118,6 +137,11 @@ QVariant Historico::headerData(int section, Qt::Orientation orientation, int rol
 
 PassagemHistorico Historico::passagem(int linha) const
 {
+    return guardada(linha);
+}
+
+const PassagemHistorico& Historico::guardada(int linha) const
+{
     const qint64 id = chave(linha).id;
     auto it = m_cache.constFind(id);
     if (it == m_cache.constEnd()) {
@@ -126,10 +150,10 @@ PassagemHistorico Historico::passagem(int linha) const
         if (it == m_cache.constEnd()) {
             // Removed meanwhile by another workstation: shown empty until the
             // next reload drops it.
-            PassagemHistorico vazia;
-            vazia.id = id;
-            vazia.data = chave(linha).data;
-            return vazia;
+            m_removida = PassagemHistorico();
+            m_removida.id = id;
+            m_removida.data = chave(linha).data;
+            return m_removida;
         }
     }
     return *it;
@@ -156,8 +180,9 @@ void Historico::lePagina(int linha) const
         return;
     QSqlQuery q = m_db->executa(
         QStringLiteral("select * from ctempos where id in (%1)").arg(marcas.join(QLatin1Char(','))), ids);
+    const CamposPassagem campos(q.record());
     while (q.next()) {
-        const PassagemHistorico p = LePassagemHistorico(q);
+        const PassagemHistorico p = LePassagemHistorico(q, campos);
         m_cache.insert(p.id, p);
     }
     ++m_leituras;

@@ -30,6 +30,8 @@ struct PassagemHistorico {
     QString numero;
     QString piloto;
     QString descricaoTipo;
+    // Display text of `data`, made the first time the grid shows the row.
+    mutable QString textoData;
 
     // Everything but a counted lap is written in red: passings without
     // driver, passings below the minimum lap time and the start rows.
@@ -96,6 +98,9 @@ Q_SIGNALS:
 
 private:
     void lePagina(int linha) const;
+    // The held passing at a row, read with its page when it is not held yet;
+    // an empty row (with its key) when it was removed meanwhile.
+    const PassagemHistorico& guardada(int linha) const;
     // Rows are newest first; the keys are kept oldest first, so that a new
     // passing (almost always the newest) is appended instead of moving all
     // the others.
@@ -104,10 +109,19 @@ private:
     Database* m_db = nullptr;
     QVector<Chave> m_chaves;
     mutable QHash<qint64, PassagemHistorico> m_cache;
+    mutable PassagemHistorico m_removida;
     mutable int m_leituras = 0;
     int m_atual = -1;
 };
 
-// A row of ctempos read by name.
+// Where the fields of a row of ctempos are in a query's result: found by
+// name once per statement, not once per row.
 class QSqlQuery;
+class QSqlRecord;
+struct CamposPassagem {
+    explicit CamposPassagem(const QSqlRecord& r);
+    int id, data, idPilotoBateria, idBateria, volta, tempo, tipo, numero, piloto, descricaoTipo;
+};
+// A row of ctempos.
+PassagemHistorico LePassagemHistorico(const QSqlQuery& q, const CamposPassagem& campos);
 PassagemHistorico LePassagemHistorico(const QSqlQuery& q);
