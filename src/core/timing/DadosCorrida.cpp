@@ -152,7 +152,8 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
     for (qint64 id : std::as_const(pagina.lacunas))
         lacunas << QString::number(id);
     std::optional<Lancada> lancada;
-    std::optional<CamposPassagem> campos;
+    // The rows of ctempos come after the passing, the heat and the mark.
+    const CamposPassagem campos(14);
     db.paraCada(sql, {bateria, dica, numero, instante, pagina.desde, lacunas.join(QLatin1Char(','))},
                 [&](const QSqlQuery& q) {
                     if (!lancada) {
@@ -175,10 +176,9 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
                         pagina.marca.inscricoes = q.value(13).toLongLong();
                         pagina.marca.valida = true;
                         lancada = l;
-                        campos.emplace(q.record());
                     }
-                    if (!q.isNull(campos->id))
-                        pagina.novas.append(LePassagemHistorico(q, *campos));
+                    if (!q.isNull(campos.id))
+                        pagina.novas.append(LePassagemHistorico(q, campos));
                 });
     if (!lancada)
         throw DbError(QStringLiteral("Nenhuma bateria selecionada."));

@@ -29,6 +29,20 @@ CamposPassagem::CamposPassagem(const QSqlRecord& r)
 {
 }
 
+CamposPassagem::CamposPassagem(int primeira)
+    : id(primeira)
+    , data(primeira + 1)
+    , idPilotoBateria(primeira + 2)
+    , idBateria(primeira + 7)
+    , volta(primeira + 3)
+    , tempo(primeira + 4)
+    , tipo(primeira + 5)
+    , numero(primeira + 8)
+    , piloto(primeira + 9)
+    , descricaoTipo(primeira + 10)
+{
+}
+
 PassagemHistorico LePassagemHistorico(const QSqlQuery& q, const CamposPassagem& c)
 {
     PassagemHistorico p;

@@ -120,6 +120,8 @@ class QSqlQuery;
 class QSqlRecord;
 struct CamposPassagem {
     explicit CamposPassagem(const QSqlRecord& r);
+    // The view's columns in their order, the first at `primeira`.
+    explicit CamposPassagem(int primeira);
     int id, data, idPilotoBateria, idBateria, volta, tempo, tipo, numero, piloto, descricaoTipo;
 };
 // A row of ctempos.
