@@ -95,7 +95,8 @@ ContextoCorrida::Registro ContextoCorrida::RegistraPassagem(const QString& numer
         Q_EMIT passagemGravada(lancada->passagem);
     } else {
         b = bateriaOuErro();
-        Grava(n, instante, b);
+        const qint64 dica = m_dados.bateriaCarregada() == b.id ? m_dados.inscricaoDoNumero(n) : 0;
+        Q_EMIT passagemGravada(GravaPassagem(*m_db, b, n, instante, dica));
     }
     if (recarrega)
         recarrega(b);

@@ -131,6 +131,15 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
     }
 }
 
+qint64 DadosCorrida::inscricaoDoNumero(const QString& numero) const
+{
+    qint64 id = 0;
+    for (const LinhaClassificacao& l : m_classificacao.linhas())
+        if (QString::compare(l.numero, numero, Qt::CaseInsensitive) == 0 && (id == 0 || l.idPilotoBateria < id))
+            id = l.idPilotoBateria;
+    return id;
+}
+
 std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 bateria, const QString& numero,
                                                          DataHora instante)
 {
@@ -139,12 +148,8 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
         m_bateria != bateria)
         return std::nullopt;
     m_lida.reset();
-    // The car the standings show with this number (the first inscribed when
-    // two share it); the engine checks that it still has it.
-    qint64 dica = 0;
-    for (const LinhaClassificacao& l : m_classificacao.linhas())
-        if (QString::compare(l.numero, numero, Qt::CaseInsensitive) == 0 && (dica == 0 || l.idPilotoBateria < dica))
-            dica = l.idPilotoBateria;
+    // The engine checks that the car still has the number.
+    const qint64 dica = inscricaoDoNumero(numero);
     Pagina pagina;
     pagina.desde = m_ultimoId;
     pagina.lacunas = lacunasOrdenadas();

@@ -51,6 +51,9 @@ public:
         Bateria bateria;
     };
     std::optional<Lancada> Lanca(Database& db, qint64 bateria, const QString& numero, DataHora instante);
+    // The inscription the standings show with this race number (letter case
+    // ignored; the first inscribed when two share it), 0 when none.
+    qint64 inscricaoDoNumero(const QString& numero) const;
     // True when the database holds something the last Carregar did not read
     // (new passings, corrections, inscriptions; from any workstation). One
     // small query; cheap enough for every tick of a clock.

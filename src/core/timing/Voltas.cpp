@@ -47,13 +47,21 @@ std::optional<PassagemGravada> gravaNoMotor(Database& db, const Bateria& bateria
 
 } // namespace
 
-PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante)
+PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante,
+                              qint64 dica)
 {
     const QString n = numero.trimmed();
-    if (!n.isEmpty())
-        if (const auto p = gravaNoMotor(db, bateria, 0, n, instante))
-            return *p;
-    return GravaPassagemDaInscricao(db, bateria, n.isEmpty() ? 0 : InscricaoDoNumero(db, bateria.id, n), instante);
+    if (n.isEmpty())
+        return GravaPassagemDaInscricao(db, bateria, 0, instante);
+    if (const auto p = gravaNoMotor(db, bateria, 0, n, instante))
+        return *p;
+    const Dialeto& d = db.dialeto();
+    const bool daDica =
+        dica > 0 && db.existe(QStringLiteral("select id from pilotosbateria where id=? and idbateria=? and ") +
+                                  d.dobraCaixa(QStringLiteral("numero")) + QStringLiteral("=") +
+                                  d.dobraCaixa(QStringLiteral("?")),
+                              {dica, bateria.id, n});
+    return GravaPassagemDaInscricao(db, bateria, daDica ? dica : InscricaoDoNumero(db, bateria.id, n), instante);
 }
 
 qint64 InscricaoDoTransponder(Database& db, qint64 bateria, qint64 transponder)

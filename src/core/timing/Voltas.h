@@ -36,8 +36,11 @@ void AbreTemposDaInscricao(Dataset& tempos, qint64 inscricao);
 // that lap's counted row (or from the start when the car has no row); a
 // passing sooner than the minimum lap time keeps the previous lap number and
 // is not counted. One insert: outside a transaction it is on disk when this
-// returns.
-PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante);
+// returns. `dica` is the inscription the caller takes the number for (the
+// standings it shows); it is used when it still carries that number in the
+// heat, which costs less than looking the number up among all the heat's.
+PassagemGravada GravaPassagem(Database& db, const Bateria& bateria, const QString& numero, DataHora instante,
+                              qint64 dica = 0);
 
 // GravaPassagem for an inscription already found (0: a passing without driver).
 PassagemGravada GravaPassagemDaInscricao(Database& db, const Bateria& bateria, qint64 inscricao, DataHora instante);
