@@ -519,6 +519,33 @@ private Q_SLOTS:
         QCOMPARE(e.paineis().decorrido, antes.decorrido);
     }
 
+    // A tick reads the heat's row with what another workstation did: its
+    // passing and the heat's new name show after one tick, without a full
+    // read; with the heat removed the display stays as it was.
+    void espectadorLeABateriaComAsNovidades()
+    {
+        CorridaTeste c;
+        c.inscreve("Ana", "7", 1);
+        c.iniciaEmT0();
+        Espectador e(c.ctx);
+        e.Exibe();
+        e.Tick(c.em(30000));
+        const int completas = e.dados().recargasCompletas();
+        Database outra(QStringLiteral("outra-estacao"));
+        outra.abre(c.amb.pasta.banco());
+        GravaPassagem(outra, *LeBateria(outra, c.bateria), "7", c.em(60000));
+        outra.executa("update baterias set descricao=? where id=?", {"Final B", c.bateria});
+        e.Tick(c.em(61000));
+        QCOMPARE(e.paineis().titulo, QStringLiteral("Final B"));
+        QCOMPARE(e.classificacao().linha(0).voltas, 1);
+        QCOMPARE(e.dados().recargasCompletas(), completas);
+
+        outra.executa("delete from baterias where id=?", {c.bateria});
+        e.Tick(c.em(62000));
+        QCOMPARE(e.paineis().titulo, QStringLiteral("Final B"));
+        QCOMPARE(e.classificacao().linha(0).voltas, 1);
+    }
+
     void espectadorContaOsMinutosDentroDaHora()
     {
         ConfigCorrida cfg;

@@ -31,9 +31,24 @@ Bateria ContextoCorrida::bateriaOuErro() const
     return *b;
 }
 
+std::optional<Bateria> ContextoCorrida::bateriaParaCarregar()
+{
+    if (m_bateria <= 0)
+        return std::nullopt;
+    return m_dados.LeBateriaENovidades(*m_db, m_bateria);
+}
+
+Bateria ContextoCorrida::bateriaParaCarregarOuErro()
+{
+    const auto b = bateriaParaCarregar();
+    if (!b)
+        throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
+    return *b;
+}
+
 void ContextoCorrida::Carregar()
 {
-    m_dados.Carregar(*m_db, bateriaOuErro());
+    m_dados.Carregar(*m_db, bateriaParaCarregarOuErro());
 }
 
 EstadoVoltasAdicionais ContextoCorrida::voltasAdicionais()

@@ -42,6 +42,10 @@ public:
     std::optional<Bateria> bateria() const;
     // As bateria(), throwing DbError("Nenhuma bateria selecionada.") when none.
     Bateria bateriaOuErro() const;
+    // As bateria(), for a load that follows at once: what changed since the
+    // last load comes with the heat's row (see DadosCorrida::LeBateriaENovidades).
+    std::optional<Bateria> bateriaParaCarregar();
+    Bateria bateriaParaCarregarOuErro();
 
     DadosCorrida& dados() { return m_dados; }
     Classificacao& classificacao() { return m_dados.classificacao(); }

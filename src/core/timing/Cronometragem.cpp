@@ -179,7 +179,7 @@ bool Cronometragem::Encerrar()
 
 void Cronometragem::Carregar()
 {
-    Carregar(bateriaOuErro());
+    Carregar(m_contexto->bateriaParaCarregarOuErro());
 }
 
 void Cronometragem::Carregar(const Bateria& b)

@@ -27,6 +27,52 @@ QString sqlMarca()
                           "(select count(*) from pilotosbateria where idbateria=?) as m_inscricoes) m");
 }
 
+// The new rows come a page at a time: a statement whose rows are few by its
+// own text gets one plan a server keeps, instead of planning every run again
+// for "newer than the last id", which costs more than the read. The server's
+// trevolk_lancamento reads a first page of the same size.
+constexpr int kPagina = 20;
+
+// A page of rows of ctempos newer than one id or among `lacunas` awaited ids
+// (all at or below it). The two are two reads, each on the key: as one
+// condition ("newer or awaited") a server walks the whole table.
+QString sqlPagina(qsizetype lacunas)
+{
+    const QString novas = QStringLiteral("select c.* from ctempos c where c.id>? order by c.id limit %1").arg(kPagina);
+    if (lacunas == 0)
+        return novas;
+    return QStringLiteral("select u.* from (select * from (") + novas +
+           QStringLiteral(") n union all select c.* from ctempos c where c.id in (") +
+           QStringList(lacunas, QStringLiteral("?")).join(',') +
+           QStringLiteral(") and c.id<=?) u order by u.id limit %1").arg(kPagina);
+}
+
+void valoresPagina(QVariantList& valores, qint64 desde, const QList<qint64>& lacunas)
+{
+    valores << desde;
+    if (lacunas.isEmpty())
+        return;
+    for (qint64 id : lacunas)
+        valores << id;
+    valores << desde;
+}
+
+// The heat's columns descricao, inicio, duracaotempo, duracaovoltas,
+// tamanhopista, tempominimo from `primeira` on.
+Bateria bateriaDaLinha(const QSqlQuery& q, int primeira, qint64 id)
+{
+    Bateria b;
+    b.id = id;
+    b.descricao = q.value(primeira).toString();
+    if (!q.isNull(primeira + 1))
+        b.inicio = q.value(primeira + 1).toDouble();
+    b.duracaoTempo = q.value(primeira + 2).toDouble();
+    b.duracaoVoltas = q.value(primeira + 3).toDouble();
+    b.tamanhoPista = q.value(primeira + 4).toDouble();
+    b.tempoMinimo = qint32(q.value(primeira + 5).toLongLong());
+    return b;
+}
+
 } // namespace
 
 DadosCorrida::DadosCorrida(QObject* parent)
@@ -63,11 +109,6 @@ QList<qint64> DadosCorrida::lacunasOrdenadas() const
 DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVector<PassagemHistorico>& novas,
                                               std::optional<Pagina> lida)
 {
-    // The new rows come a page at a time: a statement whose rows are few by
-    // its own text gets one plan a server keeps, instead of planning every
-    // run again for "newer than the last id", which costs more than the read.
-    // The server's trevolk_lancamento reads a first page of the same size.
-    constexpr int kPagina = 20;
     Marca m;
     qint64 desde = m_ultimoId;
     QList<qint64> lacunas = lacunasOrdenadas();
@@ -87,26 +128,16 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
             }
             continue;
         }
-        // The newer ids and the awaited ones are two reads, each on the key:
-        // as one condition ("newer or awaited") a server walks the whole table.
-        QString pagina = QStringLiteral("select c.* from ctempos c where c.id>? order by c.id limit %1").arg(kPagina);
-        QVariantList valores{bateria, desde};
-        if (!lacunas.isEmpty()) {
-            pagina = QStringLiteral("select u.* from (select * from (") + pagina +
-                     QStringLiteral(") n union all select c.* from ctempos c where c.id in (") +
-                     QStringList(lacunas.size(), QStringLiteral("?")).join(',') +
-                     QStringLiteral(") and c.id<=?) u order by u.id limit %1").arg(kPagina);
-            for (qint64 id : std::as_const(lacunas))
-                valores << id;
-            valores << desde;
-        }
+        QVariantList valores{bateria};
+        valoresPagina(valores, desde, lacunas);
         int lidas = 0;
         std::optional<CamposPassagem> campos;
         // One statement, so the mark and the rows describe the same moment.
         // Only asked after a load that read the mark, so the change record
         // is there.
         db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from ") + sqlMarca() +
-                        QStringLiteral(" left join (") + pagina + QStringLiteral(") t on 1=1 order by t.id"),
+                        QStringLiteral(" left join (") + sqlPagina(lacunas.size()) +
+                        QStringLiteral(") t on 1=1 order by t.id"),
                     valores, [&](const QSqlQuery& q) {
                         m.ultimoTempo = q.value(0).toLongLong();
                         m.ultimaAlteracao = q.value(1).toLongLong();
@@ -168,14 +199,7 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
                         l.passagem.volta = q.value(2).toLongLong();
                         l.passagem.tempo = q.value(3).toLongLong();
                         l.passagem.tipo = q.value(4).toInt();
-                        l.bateria.id = bateria;
-                        l.bateria.descricao = q.value(5).toString();
-                        if (!q.isNull(6))
-                            l.bateria.inicio = q.value(6).toDouble();
-                        l.bateria.duracaoTempo = q.value(7).toDouble();
-                        l.bateria.duracaoVoltas = q.value(8).toDouble();
-                        l.bateria.tamanhoPista = q.value(9).toDouble();
-                        l.bateria.tempoMinimo = qint32(q.value(10).toLongLong());
+                        l.bateria = bateriaDaLinha(q, 5, bateria);
                         pagina.marca.ultimoTempo = q.value(11).toLongLong();
                         pagina.marca.ultimaAlteracao = q.value(12).toLongLong();
                         pagina.marca.inscricoes = q.value(13).toLongLong();
@@ -189,6 +213,40 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
         throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
     m_lida = std::move(pagina);
     return lancada;
+}
+
+std::optional<Bateria> DadosCorrida::LeBateriaENovidades(Database& db, qint64 bateria)
+{
+    m_lida.reset();
+    if (!m_valido || !m_marca.valida || m_caminho != db.caminho() || m_bateria != bateria)
+        return LeBateria(db, bateria);
+    Pagina pagina;
+    pagina.desde = m_ultimoId;
+    pagina.lacunas = lacunasOrdenadas();
+    QVariantList valores{bateria, bateria};
+    valoresPagina(valores, pagina.desde, pagina.lacunas);
+    std::optional<Bateria> lida;
+    // The rows of ctempos come after the heat and the mark.
+    const CamposPassagem campos(9);
+    db.paraCada(QStringLiteral("select b.descricao, b.inicio, b.duracaotempo, b.duracaovoltas, b.tamanhopista, "
+                               "b.tempominimo, m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
+                               "(select * from baterias where id=?) b cross join ") +
+                    sqlMarca() + QStringLiteral(" left join (") + sqlPagina(pagina.lacunas.size()) +
+                    QStringLiteral(") t on 1=1 order by t.id"),
+                valores, [&](const QSqlQuery& q) {
+                    if (!lida) {
+                        lida = bateriaDaLinha(q, 0, bateria);
+                        pagina.marca.ultimoTempo = q.value(6).toLongLong();
+                        pagina.marca.ultimaAlteracao = q.value(7).toLongLong();
+                        pagina.marca.inscricoes = q.value(8).toLongLong();
+                        pagina.marca.valida = true;
+                    }
+                    if (!q.isNull(campos.id))
+                        pagina.novas.append(LePassagemHistorico(q, campos));
+                });
+    if (lida)
+        m_lida = std::move(pagina);
+    return lida;
 }
 
 bool DadosCorrida::desatualizado(Database& db, qint64 bateria)

@@ -51,6 +51,11 @@ public:
         Bateria bateria;
     };
     std::optional<Lancada> Lanca(Database& db, qint64 bateria, const QString& numero, DataHora instante);
+    // The heat's row as it is now (nothing when it is gone), read in one
+    // statement with what changed since the last load when that load was of
+    // this heat: the next Carregar with it folds that in without asking again.
+    // Throws DbError.
+    std::optional<Bateria> LeBateriaENovidades(Database& db, qint64 bateria);
     // The inscription the standings show with this race number (letter case
     // ignored; the first inscribed when two share it), 0 when none.
     qint64 inscricaoDoNumero(const QString& numero) const;

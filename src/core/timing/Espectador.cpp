@@ -28,7 +28,7 @@ void Espectador::Exibe()
 void Espectador::Tick(DataHora agora)
 {
     try {
-        const auto b = m_contexto->bateria();
+        const auto b = m_contexto->bateriaParaCarregar();
         if (!b)
             return;
         m_paineis.titulo = b->descricao;
