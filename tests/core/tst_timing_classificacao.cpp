@@ -51,6 +51,26 @@ QList<qint64> idsDoHistorico(const Historico& h)
     return r;
 }
 
+// Another workstation writing counted laps of 60 s with the ids it chooses,
+// as a server's late commits leave them: a skipped id is a hole until it is
+// written.
+struct EstacaoComIds {
+    Database db{QStringLiteral("outra-estacao")};
+    qint64 id = 0;
+
+    explicit EstacaoComIds(CorridaTeste& c)
+    {
+        db.abre(c.amb.pasta.banco());
+        id = db.valor("select max(id) from tempos").toLongLong();
+    }
+    void volta(qint64 comId, DataHora data, qint64 inscricao, int volta)
+    {
+        db.executa("insert into tempos (id, data, idpilotobateria, volta, tempo, tipo) values (?, ?, ?, ?, 60000, 0)",
+                   {comId, data, inscricao, volta});
+    }
+    void proxima(DataHora data, qint64 inscricao, int v) { volta(++id, data, inscricao, v); }
+};
+
 } // namespace
 
 class TestTimingClassificacao : public QObject {
@@ -279,24 +299,21 @@ private Q_SLOTS:
         Cronometragem cr(c.ctx);
         cr.Exibe();
         const int completas = cr.dados().recargasCompletas();
-        Database outra(QStringLiteral("outra-estacao"));
-        outra.abre(c.amb.pasta.banco());
-        const QString volta = "insert into tempos (id, data, idpilotobateria, volta, tempo, tipo) values (?, ?, ?, ?, 60000, 0)";
-        qint64 id = outra.valor("select max(id) from tempos").toLongLong();
+        EstacaoComIds outra(c);
         int voltas = 0;
         for (; voltas < 45; ++voltas)
-            outra.executa(volta, {++id, c.em(60000 * (voltas + 1)), a, voltas + 1});
+            outra.proxima(c.em(60000 * (voltas + 1)), a, voltas + 1);
         cr.Carregar();
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
 
         // 25 ids skipped, then filled: more holes than one page holds.
-        const qint64 pulados = id;
-        id += 25;
-        outra.executa(volta, {++id, c.em(60000), b, 1});
+        const qint64 pulados = outra.id;
+        outra.id += 25;
+        outra.proxima(c.em(60000), b, 1);
         cr.Carregar();
         for (int i = 1; i <= 25; ++i)
-            outra.executa(volta, {pulados + i, c.em(60000 * (voltas + i)), a, voltas + i});
-        outra.executa(volta, {++id, c.em(120000), b, 2});
+            outra.volta(pulados + i, c.em(60000 * (voltas + i)), a, voltas + i);
+        outra.proxima(c.em(120000), b, 2);
         cr.Carregar();
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
         QCOMPARE(cr.classificacao().linha(0).voltas, 70);
@@ -317,31 +334,28 @@ private Q_SLOTS:
         Cronometragem cr(c.ctx);
         cr.Exibe();
         const int completas = cr.dados().recargasCompletas();
-        Database outra(QStringLiteral("outra-estacao"));
-        outra.abre(c.amb.pasta.banco());
-        const QString volta = "insert into tempos (id, data, idpilotobateria, volta, tempo, tipo) values (?, ?, ?, ?, 60000, 0)";
-        qint64 id = outra.valor("select max(id) from tempos").toLongLong();
+        EstacaoComIds outra(c);
         for (int v = 1; v <= 25; ++v)
-            outra.executa(volta, {++id, c.em(60000 * v), a, v});
-        const qint64 tarde = ++id; // committed after the later ones
-        outra.executa(volta, {++id, c.em(60000), d, 1});
-        if (const QString contador = outra.dialeto().sequenciaSql("tempos"); !contador.isEmpty())
-            outra.executa(contador);
+            outra.proxima(c.em(60000 * v), a, v);
+        const qint64 tarde = ++outra.id; // committed after the later ones
+        outra.proxima(c.em(60000), d, 1);
+        if (const QString contador = outra.db.dialeto().sequenciaSql("tempos"); !contador.isEmpty())
+            outra.db.executa(contador);
         QCOMPARE(cr.Lancar("8", c.em(61000)), Cronometragem::Lancamento::Lancado);
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
-        outra.executa(volta, {tarde, c.em(120000), d, 2});
+        outra.volta(tarde, c.em(120000), d, 2);
         QCOMPARE(cr.Lancar("8", c.em(122000)), Cronometragem::Lancamento::Lancado);
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
         QCOMPARE(cr.dados().recargasCompletas(), completas);
         QCOMPARE(cr.historico().quantidade(), 3 + 25 + 2 + 2);
 
-        outra.executa("update pilotosbateria set numero=? where id=?", {"80", b});
-        outra.executa("update pilotosbateria set numero=? where id=?", {"8", d});
+        outra.db.executa("update pilotosbateria set numero=? where id=?", {"80", b});
+        outra.db.executa("update pilotosbateria set numero=? where id=?", {"8", d});
         cr.Lancar("8", c.em(180000));
         QCOMPARE(c.valor("select idpilotobateria from tempos where id=(select max(id) from tempos)").toLongLong(), d);
         QCOMPARE(classificacaoDoModelo(cr.classificacao()), classificacaoDaConsulta(c));
 
-        outra.executa("delete from baterias where id=?", {c.bateria}); // its passings go with it
+        outra.db.executa("delete from baterias where id=?", {c.bateria}); // its passings go with it
         try {
             cr.Lancar("7", c.em(240000));
             QFAIL("a passing of a removed heat was accepted");

@@ -83,12 +83,7 @@ void ContextoCorrida::aposPassagem(const QString& numero, bool tempoEsgotado)
 
 PassagemGravada ContextoCorrida::Grava(const QString& numero, DataHora instante)
 {
-    return Grava(numero, instante, bateriaOuErro());
-}
-
-PassagemGravada ContextoCorrida::Grava(const QString& numero, DataHora instante, const Bateria& bateria)
-{
-    const PassagemGravada p = GravaPassagem(*m_db, bateria, numero, instante);
+    const PassagemGravada p = GravaPassagem(*m_db, bateriaOuErro(), numero, instante);
     Q_EMIT passagemGravada(p);
     return p;
 }

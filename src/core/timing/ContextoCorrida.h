@@ -89,8 +89,6 @@ public:
                               const std::function<void(const Bateria&)>& recarrega = {});
     // Writes one passing, nothing else (no reload). Throws DbError.
     PassagemGravada Grava(const QString& numero, DataHora instante);
-    // The same into `bateria`, the heat as just read.
-    PassagemGravada Grava(const QString& numero, DataHora instante, const Bateria& bateria);
 
     // The refusal rule of RegistraPassagem: the race is over and this car's
     // laps already reach the leader's.

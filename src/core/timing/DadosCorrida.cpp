@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
@@ -115,51 +114,59 @@ DadosCorrida::Marca DadosCorrida::leNovidades(Database& db, qint64 bateria, QVec
     if (lida && (lida->desde != desde || lida->lacunas != lacunas))
         lida.reset();
     for (;;) {
+        QVector<PassagemHistorico> pagina;
         if (lida) {
             m = lida->marca;
-            const int lidas = int(lida->novas.size());
-            novas += std::move(lida->novas);
+            pagina = std::move(lida->novas);
             lida.reset();
-            if (lidas < kPagina)
+        } else {
+            QVariantList valores{bateria};
+            valoresPagina(valores, desde, lacunas);
+            // One statement, so the mark and the rows describe the same
+            // moment. Only asked after a load that read the mark, so the
+            // change record is there.
+            db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from ") + sqlMarca() +
+                            QStringLiteral(" left join (") + sqlPagina(lacunas.size()) +
+                            QStringLiteral(") t on 1=1 order by t.id"),
+                        valores, [&](const QSqlQuery& q) { leLinhaDaPagina(q, 0, m, pagina); });
+            if (!m.valida)
                 return m;
-            for (qsizetype i = novas.size() - lidas; i < novas.size(); ++i) {
-                lacunas.removeOne(novas.at(i).id);
-                desde = qMax(desde, novas.at(i).id);
-            }
-            continue;
         }
-        QVariantList valores{bateria};
-        valoresPagina(valores, desde, lacunas);
-        int lidas = 0;
-        std::optional<CamposPassagem> campos;
-        // One statement, so the mark and the rows describe the same moment.
-        // Only asked after a load that read the mark, so the change record
-        // is there.
-        db.paraCada(QStringLiteral("select m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from ") + sqlMarca() +
-                        QStringLiteral(" left join (") + sqlPagina(lacunas.size()) +
-                        QStringLiteral(") t on 1=1 order by t.id"),
-                    valores, [&](const QSqlQuery& q) {
-                        m.ultimoTempo = q.value(0).toLongLong();
-                        m.ultimaAlteracao = q.value(1).toLongLong();
-                        m.inscricoes = q.value(2).toLongLong();
-                        m.valida = true;
-                        if (!campos)
-                            campos.emplace(q.record());
-                        if (!q.isNull(campos->id)) {
-                            novas.append(LePassagemHistorico(q, *campos));
-                            ++lidas;
-                        }
-                    });
-        if (lidas < kPagina || !m.valida)
-            return m;
         // The next page goes on after the newest row read, and asks again
         // only for the holes (all below the last id read before) not read
         // yet: no row is read twice.
-        for (qsizetype i = novas.size() - lidas; i < novas.size(); ++i) {
-            lacunas.removeOne(novas.at(i).id);
-            desde = qMax(desde, novas.at(i).id);
+        for (const PassagemHistorico& p : std::as_const(pagina)) {
+            lacunas.removeOne(p.id);
+            desde = qMax(desde, p.id);
         }
+        const qsizetype lidas = pagina.size();
+        novas += std::move(pagina);
+        if (lidas < kPagina)
+            return m;
     }
+}
+
+void DadosCorrida::leLinhaDaPagina(const QSqlQuery& q, int marca, Marca& m, QVector<PassagemHistorico>& novas)
+{
+    m.ultimoTempo = q.value(marca).toLongLong();
+    m.ultimaAlteracao = q.value(marca + 1).toLongLong();
+    m.inscricoes = q.value(marca + 2).toLongLong();
+    m.valida = true;
+    if (!q.isNull(marca + 3))
+        novas.append(LePassagemHistorico(q, marca + 3));
+}
+
+bool DadosCorrida::segueALeitura(const Database& db, qint64 bateria) const
+{
+    return m_valido && m_marca.valida && m_caminho == db.caminho() && m_bateria == bateria;
+}
+
+DadosCorrida::Pagina DadosCorrida::novaPagina() const
+{
+    Pagina p;
+    p.desde = m_ultimoId;
+    p.lacunas = lacunasOrdenadas();
+    return p;
 }
 
 qint64 DadosCorrida::inscricaoDoNumero(const QString& numero) const
@@ -175,39 +182,23 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
                                                          DataHora instante)
 {
     const QString sql = db.dialeto().lancamentoSql();
-    if (sql.isEmpty() || numero.isEmpty() || !m_valido || !m_marca.valida || m_caminho != db.caminho() ||
-        m_bateria != bateria)
+    if (sql.isEmpty() || numero.isEmpty() || !segueALeitura(db, bateria))
         return std::nullopt;
     m_lida.reset();
     // The engine checks that the car still has the number.
     const qint64 dica = inscricaoDoNumero(numero);
-    Pagina pagina;
-    pagina.desde = m_ultimoId;
-    pagina.lacunas = lacunasOrdenadas();
+    Pagina pagina = novaPagina();
     QStringList lacunas;
     for (qint64 id : std::as_const(pagina.lacunas))
         lacunas << QString::number(id);
     std::optional<Lancada> lancada;
-    // The rows of ctempos come after the passing, the heat and the mark.
-    const CamposPassagem campos(14);
+    // Columns: the passing written (0-4), the heat (5-10), the mark and a
+    // row of ctempos (11 on).
     db.paraCada(sql, {bateria, dica, numero, instante, pagina.desde, lacunas.join(QLatin1Char(','))},
                 [&](const QSqlQuery& q) {
-                    if (!lancada) {
-                        Lancada l;
-                        l.passagem.id = q.value(0).toLongLong();
-                        l.passagem.inscricao = q.value(1).toLongLong();
-                        l.passagem.volta = q.value(2).toLongLong();
-                        l.passagem.tempo = q.value(3).toLongLong();
-                        l.passagem.tipo = q.value(4).toInt();
-                        l.bateria = bateriaDaLinha(q, 5, bateria);
-                        pagina.marca.ultimoTempo = q.value(11).toLongLong();
-                        pagina.marca.ultimaAlteracao = q.value(12).toLongLong();
-                        pagina.marca.inscricoes = q.value(13).toLongLong();
-                        pagina.marca.valida = true;
-                        lancada = l;
-                    }
-                    if (!q.isNull(campos.id))
-                        pagina.novas.append(LePassagemHistorico(q, campos));
+                    if (!lancada)
+                        lancada = Lancada{PassagemGravadaDaLinha(q, 0), bateriaDaLinha(q, 5, bateria)};
+                    leLinhaDaPagina(q, 11, pagina.marca, pagina.novas);
                 });
     if (!lancada)
         throw DbError(QStringLiteral("Nenhuma bateria selecionada."));
@@ -218,31 +209,22 @@ std::optional<DadosCorrida::Lancada> DadosCorrida::Lanca(Database& db, qint64 ba
 std::optional<Bateria> DadosCorrida::LeBateriaENovidades(Database& db, qint64 bateria)
 {
     m_lida.reset();
-    if (!m_valido || !m_marca.valida || m_caminho != db.caminho() || m_bateria != bateria)
+    if (!segueALeitura(db, bateria))
         return LeBateria(db, bateria);
-    Pagina pagina;
-    pagina.desde = m_ultimoId;
-    pagina.lacunas = lacunasOrdenadas();
+    Pagina pagina = novaPagina();
     QVariantList valores{bateria, bateria};
     valoresPagina(valores, pagina.desde, pagina.lacunas);
     std::optional<Bateria> lida;
-    // The rows of ctempos come after the heat and the mark.
-    const CamposPassagem campos(9);
+    // Columns: the heat (0-5), the mark and a row of ctempos (6 on).
     db.paraCada(QStringLiteral("select b.descricao, b.inicio, b.duracaotempo, b.duracaovoltas, b.tamanhopista, "
                                "b.tempominimo, m.m_tempo, m.m_alteracao, m.m_inscricoes, t.* from "
                                "(select * from baterias where id=?) b cross join ") +
                     sqlMarca() + QStringLiteral(" left join (") + sqlPagina(pagina.lacunas.size()) +
                     QStringLiteral(") t on 1=1 order by t.id"),
                 valores, [&](const QSqlQuery& q) {
-                    if (!lida) {
+                    if (!lida)
                         lida = bateriaDaLinha(q, 0, bateria);
-                        pagina.marca.ultimoTempo = q.value(6).toLongLong();
-                        pagina.marca.ultimaAlteracao = q.value(7).toLongLong();
-                        pagina.marca.inscricoes = q.value(8).toLongLong();
-                        pagina.marca.valida = true;
-                    }
-                    if (!q.isNull(campos.id))
-                        pagina.novas.append(LePassagemHistorico(q, campos));
+                    leLinhaDaPagina(q, 6, pagina.marca, pagina.novas);
                 });
     if (lida)
         m_lida = std::move(pagina);

@@ -27,6 +27,7 @@
 #include <optional>
 
 class Database;
+class QSqlQuery;
 
 class DadosCorrida : public QObject {
     Q_OBJECT
@@ -92,8 +93,8 @@ private:
         qint64 inscricoes = 0;
     };
     Marca leMarca(Database& db, qint64 bateria);
-    // A first page of new passings already read (by Lanca), for the last id
-    // and the holes it was asked for.
+    // A first page of new passings already read (by Lanca or
+    // LeBateriaENovidades), for the last id and the holes it was asked for.
     struct Pagina {
         qint64 desde = 0;
         QList<qint64> lacunas;
@@ -101,6 +102,14 @@ private:
         QVector<PassagemHistorico> novas;
     };
     QList<qint64> lacunasOrdenadas() const;
+    // The last id and the holes a page is now asked for.
+    Pagina novaPagina() const;
+    // The last load read this heat of this database and left a mark: what
+    // changed since can be read by id.
+    bool segueALeitura(const Database& db, qint64 bateria) const;
+    // A row of a page: the mark at columns `marca` to `marca` + 2, then the
+    // columns of ctempos (empty on the mark's row when nothing is new).
+    static void leLinhaDaPagina(const QSqlQuery& q, int marca, Marca& m, QVector<PassagemHistorico>& novas);
     // The mark and the passings newer than the last one read (and the holes),
     // in one statement a page; the first page is `lida` when it was asked for
     // what is still the last id and holes.

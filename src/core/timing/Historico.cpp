@@ -3,7 +3,6 @@
 #include "core/data/Database.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -15,53 +14,22 @@ constexpr int kDepois = 80;
 constexpr int kMaximoGuardado = 20000;
 } // namespace
 
-CamposPassagem::CamposPassagem(const QSqlRecord& r)
-    : id(r.indexOf(QLatin1String("id")))
-    , data(r.indexOf(QLatin1String("data")))
-    , idPilotoBateria(r.indexOf(QLatin1String("idpilotobateria")))
-    , idBateria(r.indexOf(QLatin1String("idbateria")))
-    , volta(r.indexOf(QLatin1String("volta")))
-    , tempo(r.indexOf(QLatin1String("tempo")))
-    , tipo(r.indexOf(QLatin1String("tipo")))
-    , numero(r.indexOf(QLatin1String("numero")))
-    , piloto(r.indexOf(QLatin1String("piloto")))
-    , descricaoTipo(r.indexOf(QLatin1String("descricaotipo")))
+PassagemHistorico LePassagemHistorico(const QSqlQuery& q, int primeira)
 {
-}
-
-CamposPassagem::CamposPassagem(int primeira)
-    : id(primeira)
-    , data(primeira + 1)
-    , idPilotoBateria(primeira + 2)
-    , idBateria(primeira + 7)
-    , volta(primeira + 3)
-    , tempo(primeira + 4)
-    , tipo(primeira + 5)
-    , numero(primeira + 8)
-    , piloto(primeira + 9)
-    , descricaoTipo(primeira + 10)
-{
-}
-
-PassagemHistorico LePassagemHistorico(const QSqlQuery& q, const CamposPassagem& c)
-{
+    // id, data, idpilotobateria, volta, tempo, tipo, transponder, idbateria,
+    // numero, piloto, descricaotipo
     PassagemHistorico p;
-    p.id = q.value(c.id).toLongLong();
-    p.data = q.value(c.data).toDouble();
-    p.idPilotoBateria = q.value(c.idPilotoBateria).toLongLong();
-    p.idBateria = q.value(c.idBateria).toLongLong();
-    p.volta = q.value(c.volta);
-    p.tempo = q.value(c.tempo);
-    p.tipo = q.value(c.tipo);
-    p.numero = q.value(c.numero).toString();
-    p.piloto = q.value(c.piloto).toString();
-    p.descricaoTipo = q.value(c.descricaoTipo).toString();
+    p.id = q.value(primeira).toLongLong();
+    p.data = q.value(primeira + 1).toDouble();
+    p.idPilotoBateria = q.value(primeira + 2).toLongLong();
+    p.volta = q.value(primeira + 3);
+    p.tempo = q.value(primeira + 4);
+    p.tipo = q.value(primeira + 5);
+    p.idBateria = q.value(primeira + 7).toLongLong();
+    p.numero = q.value(primeira + 8).toString();
+    p.piloto = q.value(primeira + 9).toString();
+    p.descricaoTipo = q.value(primeira + 10).toString();
     return p;
-}
-
-PassagemHistorico LePassagemHistorico(const QSqlQuery& q)
-{
-    return LePassagemHistorico(q, CamposPassagem(q.record()));
 }
 
 const QVector<Historico::DefinicaoColuna>& Historico::colunas()
@@ -194,9 +162,8 @@ void Historico::lePagina(int linha) const
         return;
     QSqlQuery q = m_db->executa(
         QStringLiteral("select * from ctempos where id in (%1)").arg(marcas.join(QLatin1Char(','))), ids);
-    const CamposPassagem campos(q.record());
     while (q.next()) {
-        const PassagemHistorico p = LePassagemHistorico(q, campos);
+        const PassagemHistorico p = LePassagemHistorico(q);
         m_cache.insert(p.id, p);
     }
     ++m_leituras;

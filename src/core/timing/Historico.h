@@ -114,16 +114,6 @@ private:
     int m_atual = -1;
 };
 
-// Where the fields of a row of ctempos are in a query's result: found by
-// name once per statement, not once per row.
+// A row of ctempos, its columns in the view's order from `primeira` on.
 class QSqlQuery;
-class QSqlRecord;
-struct CamposPassagem {
-    explicit CamposPassagem(const QSqlRecord& r);
-    // The view's columns in their order, the first at `primeira`.
-    explicit CamposPassagem(int primeira);
-    int id, data, idPilotoBateria, idBateria, volta, tempo, tipo, numero, piloto, descricaoTipo;
-};
-// A row of ctempos.
-PassagemHistorico LePassagemHistorico(const QSqlQuery& q, const CamposPassagem& campos);
-PassagemHistorico LePassagemHistorico(const QSqlQuery& q);
+PassagemHistorico LePassagemHistorico(const QSqlQuery& q, int primeira = 0);

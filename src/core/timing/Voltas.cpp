@@ -7,6 +7,17 @@
 #include <limits>
 #include <optional>
 
+PassagemGravada PassagemGravadaDaLinha(const QSqlQuery& q, int primeira)
+{
+    PassagemGravada p;
+    p.id = q.value(primeira).toLongLong();
+    p.inscricao = q.value(primeira + 1).toLongLong();
+    p.volta = q.value(primeira + 2).toLongLong();
+    p.tempo = q.value(primeira + 3).toLongLong();
+    p.tipo = q.value(primeira + 4).toInt();
+    return p;
+}
+
 qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero)
 {
     // "12a" is the car inscribed as "12A", as the inscription window sees it.
@@ -31,15 +42,7 @@ std::optional<PassagemGravada> gravaNoMotor(Database& db, const Bateria& bateria
     const QVariant inicio = bateria.inicio ? QVariant(*bateria.inicio) : QVariant(QMetaType::fromType<double>());
     std::optional<PassagemGravada> gravada;
     db.paraCada(sql, {bateria.id, inscricao, numero, instante, inicio, qint64(bateria.tempoMinimo)},
-                [&](const QSqlQuery& q) {
-                    PassagemGravada p;
-                    p.id = q.value(0).toLongLong();
-                    p.inscricao = q.value(1).toLongLong();
-                    p.volta = q.value(2).toLongLong();
-                    p.tempo = q.value(3).toLongLong();
-                    p.tipo = q.value(4).toInt();
-                    gravada = p;
-                });
+                [&](const QSqlQuery& q) { gravada = PassagemGravadaDaLinha(q, 0); });
     if (!gravada)
         throw DbError(QStringLiteral("A passagem não foi gravada."));
     return gravada;

@@ -23,6 +23,11 @@ struct PassagemGravada {
     int tipo = SemPiloto;
 };
 
+// A passing written by the engine in one step: id, inscription, lap, lap
+// time and kind in the columns from `primeira` on.
+class QSqlQuery;
+PassagemGravada PassagemGravadaDaLinha(const QSqlQuery& q, int primeira);
+
 // The inscription of the heat with this race number (compared as given), 0 when none.
 qint64 InscricaoDoNumero(Database& db, qint64 bateria, const QString& numero);
 
